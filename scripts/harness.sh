@@ -1,0 +1,76 @@
+# Test harness, sourced by the run and test commands: a virtual display, a private Wine
+# prefix and small drives behind drive letters. Tears down only what it started.
+#
+#   zz_harness_start [--display-only]   then   zz_harness_stop (also run on exit)
+#
+# After start: DISPLAY, WINEPREFIX, ZZ_HARNESS (state folder) are exported, and the
+# drive letters below map to tmpfs mounts of the given sizes:
+#   T: 48 MiB   general job tests        U: 8 MiB    small drive
+ZZ_DRIVES=${ZZ_DRIVES:-"t:48m u:8m"}
+
+zz_log() { printf 'harness: %s\n' "$*" >&2; }
+
+zz_harness_start() {
+  ZZ_HARNESS=$(mktemp -d /tmp/zz-harness.XXXXXX)
+  export ZZ_HARNESS
+  ZZ_MOUNTS=()
+  ZZ_XVFB_PID=
+  trap zz_harness_stop EXIT
+  trap 'exit 130' INT TERM
+
+  # Virtual display: Xvfb tells its display number once it is ready.
+  : >"$ZZ_HARNESS/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ZZ_HARNESS/display" >/dev/null 2>&1 &
+  ZZ_XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$ZZ_HARNESS/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$ZZ_HARNESS/display" ] || { zz_log "Xvfb did not start"; return 1; }
+  DISPLAY=":$(head -n1 "$ZZ_HARNESS/display")"
+  export DISPLAY
+
+  export WINEPREFIX="$ZZ_HARNESS/prefix" WINEARCH=win32 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
+  wineboot -i >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+
+  [ "${1:-}" = "--display-only" ] && return 0
+  local spec letter size dir
+  for spec in $ZZ_DRIVES; do
+    letter=${spec%%:*}; size=${spec#*:}
+    dir="$ZZ_HARNESS/drive_$letter"
+    mkdir -p "$dir"
+    mount -t tmpfs -o "size=$size" "zz_$letter" "$dir" || { zz_log "cannot mount $dir"; return 1; }
+    ZZ_MOUNTS+=("$dir")
+    ln -sfn "$dir" "$WINEPREFIX/dosdevices/$letter:"
+  done
+}
+
+# Mounts a folder as a further drive letter of the prefix, unmounted by zz_harness_stop.
+zz_harness_track_mount() { ZZ_MOUNTS+=("$1"); }
+
+zz_harness_stop() {
+  local rc=$?
+  trap - EXIT
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "${WINEPREFIX:-}" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+  fi
+  if [ -n "${ZZ_XVFB_PID:-}" ]; then
+    kill "$ZZ_XVFB_PID" 2>/dev/null || true
+    wait "$ZZ_XVFB_PID" 2>/dev/null || true
+    ZZ_XVFB_PID=
+  fi
+  local m i
+  for ((i=${#ZZ_MOUNTS[@]}-1; i>=0; i--)); do
+    m=${ZZ_MOUNTS[$i]}
+    mountpoint -q "$m" && { umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true; }
+  done
+  ZZ_MOUNTS=()
+  if [ -n "${ZZ_HARNESS:-}" ] && [ -d "$ZZ_HARNESS" ]; then
+    rm -rf --one-file-system "$ZZ_HARNESS"
+  fi
+  return $rc
+}

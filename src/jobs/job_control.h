@@ -1,0 +1,53 @@
+// Worker threads, stop requests, priorities, the estimate thread and the shutdown request.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "jobs/job_ui.h"
+
+namespace zz {
+
+inline constexpr UINT MSG_MAINNOTIFY = WM_USER + 100;
+inline constexpr WPARAM NOTIFY_WORKER_DONE = 123;
+inline constexpr WPARAM NOTIFY_STARTUP = 888;
+
+// What the free-space wipe takes at its start.
+struct DriveJobOptions {
+  std::string drive;        // two characters, e.g. "D:"
+  int wipeType = 1;         // 1 Normal .. 5 Custom
+  std::string patternList;  // preset list, or CustomPat for Custom
+  std::string customText;   // CustomTxt for Custom, else empty
+  bool writeLog = false;    // check box 300
+  bool shutdown = false;    // check box 310
+};
+
+// What the file wipe takes at its start.
+struct FileJobOptions {
+  int wipeType = 1;
+  std::string patternList;
+  std::string customText;
+  bool rename = false;         // 170
+  bool haltOnError = false;    // 180
+  bool overwriteOnly = false;  // 190
+};
+
+// Everything StartJob needs from the window, read on the main thread when a start is asked.
+struct JobRequest {
+  int kind = 1;          // 1 drive job, 2 file job
+  int priorityItem = 3;  // selected item of the priority list, 1..5
+  DriveJobOptions drive;
+  FileJobOptions file;
+};
+
+extern HANDLE WorkerThread;  // main thread only; 0 when no worker is held
+
+void StartJob(const JobRequest& request, JobUi& ui);
+void RequestStop();
+void ApplyPriority(int priorityItem, int* grantedItem);  // grantedItem: what the system gave
+void StartEstimateThread(HWND mainWindow);
+void OnWorkerDone();  // the main window's handling of NOTIFY_WORKER_DONE
+BOOL EnableShutdownPrivilege();
+void RequestShutdown();
+
+}  // namespace zz

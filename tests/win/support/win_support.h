@@ -1,0 +1,2 @@
+// Helpers shared by the Win32 tests.
+#pragma once
