@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "engine/patterns.h"
+
 namespace zz {
 
 // Message box flags and answers, with the platform's values.
@@ -18,13 +20,10 @@ inline constexpr int kAnswerCancel = 2;
 inline constexpr int kAnswerYes = 6;
 inline constexpr int kAnswerNo = 7;
 
-class JobUi {
+// SetProgress (bar 100), SetStatusLine (status line 110) and SetPassLine (pass line 120) come
+// from FillProgress, so a job hands its seam straight to the random block build.
+class JobUi : public FillProgress {
  public:
-  virtual ~JobUi() = default;
-
-  virtual void SetProgress(int percent) = 0;                  // progress bar 100
-  virtual void SetStatusLine(const std::string& text) = 0;    // status line 110
-  virtual void SetPassLine(const std::string& text) = 0;      // pass line 120
 
   // A message box owned by the main window; returns the button pressed (kAnswer...).
   virtual int Ask(const std::string& text, const std::string& caption, unsigned flags) = 0;
