@@ -25,6 +25,8 @@ struct SettingsValues {
   int haltOnErr = 0;
   int writeToLog = 0;
   int customEnabled = 0;
+
+  bool operator==(const SettingsValues&) const = default;
 };
 
 std::string FilterCustomText(std::string_view text);     // keeps alphabet characters only
