@@ -251,6 +251,13 @@ TEST(SettingsSave, FullDriveKeepsTheOldFile) {
   const std::string filler = root + "zz_filler.bin";
   ASSERT_TRUE(Exists(root)) << "the harness's small drive U: is missing";
   DeleteFileA(filler.c_str());
+  // The drive is shared with other tests: leave it empty even when a check stops this one.
+  struct Cleanup {
+    std::vector<std::string> files;
+    ~Cleanup() {
+      for (const std::string& f : files) DeleteFileA(f.c_str());
+    }
+  } cleanup{{filler, path, path + ".tmp"}};
   {
     Opened ini(path);
     ini->SetDiskDrive("U:\\");
@@ -283,7 +290,6 @@ TEST(SettingsSave, FullDriveKeepsTheOldFile) {
   }
   EXPECT_NE(ReadBytes(path).find("\r\nWriteToLog=1\r\n"), std::string::npos);
   EXPECT_EQ(FilesIn(root), std::set<std::string>{"Morvo.INI"});
-  DeleteFileA(path.c_str());
 }
 
 }  // namespace
