@@ -47,6 +47,11 @@ zz_harness_start() {
     ZZ_MOUNTS+=("$dir")
     ln -sfn "$dir" "$WINEPREFIX/dosdevices/$letter:"
   done
+  # The mount manager reads the drive letters when the session starts: restart the session so
+  # that the new drives are listed by GetLogicalDriveStrings too.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w
+  wineserver -p
 }
 
 # Mounts a folder as a further drive letter of the prefix, unmounted by zz_harness_stop.
