@@ -1,5 +1,7 @@
 // The jobs' seam carried out by the main window's controls. Workers call it from their own
 // thread: control messages are synchronous and the main thread keeps pumping.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <shellapi.h>
 
