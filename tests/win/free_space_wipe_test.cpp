@@ -467,6 +467,32 @@ TEST_F(FreeSpaceWipe, PassEndsWhenANewWorkFileReceivesNothing) {
   EXPECT_EQ(log[3], "Pass # 1 of 1(All Zeros) completed.");
 }
 
+// Free space that grows by 4 MiB after the pass has taken its starting reading, as when
+// another program deletes files.
+int gFreeCalls = 0;
+std::uint64_t GrowingFree(const std::string& drive) {
+  return gRealFree(drive) + (++gFreeCalls > 2 ? 4 * 1024 * 1024 : 0);
+}
+
+TEST_F(FreeSpaceWipe, FreeSpaceGrowingDuringAPassRaisesTheBase) {
+  gRealFree = FreeBytesOf;
+  gFreeCalls = 0;
+  FreeBytesOf = GrowingFree;
+  const std::uint64_t freeBefore = FreeOf(kDrive);
+  WipeRecorder ui;
+  RunBounded(ui, Options(1, "1", false), 15000);
+  std::vector<std::string> writing;
+  for (const std::string& s : ui.Texts("status"))
+    if (s.find(" written), ") != std::string::npos) writing.push_back(s);
+  ASSERT_GE(writing.size(), 2u);
+  // Block 5: the reading is above the start, which becomes the base: nothing used yet.
+  EXPECT_EQ(writing[0], "0% Complete (0 Bytes written), " + kEstimate);
+  // Block 10: five more blocks used against the raised base.
+  const std::uint64_t base = freeBefore - 5 * B + 4 * 1024 * 1024;
+  EXPECT_EQ(writing[1], std::to_string(5 * B * 100 / base) + "% Complete (2,621,440 Bytes written), " + kEstimate);
+  for (const std::string& p : ui.Texts("progress")) EXPECT_LE(std::stoi(p), 100);
+}
+
 TEST_F(FreeSpaceWipe, SecondJobWhileOneRunsReturnsAtOnce) {
   JobState = 2;
   WipeRecorder ui;
