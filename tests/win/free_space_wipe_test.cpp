@@ -433,14 +433,24 @@ std::uint64_t gReserve = 0;
 std::uint64_t (*gRealFree)(const std::string&) = nullptr;
 std::uint64_t ReservedFree(const std::string& drive) { return gRealFree(drive) + gReserve; }
 
+// Plain writes (partial when the drive fills, as on Linux), noting each request's size.
+std::vector<DWORD> gWriteSizes;
+BOOL NotedWrite(HANDLE file, const void* data, DWORD size, DWORD* written) {
+  gWriteSizes.push_back(size);
+  return WriteFile(file, data, size, written, nullptr);
+}
+
 TEST_F(FreeSpaceWipe, PassEndsWhenTheTailWriteStoresNothing) {
   ASSERT_TRUE(test::FillTo(kDrive, 3 * B));
   gRealFree = FreeBytesOf;
   gReserve = 100 * 1024;  // below one block: the tail write is tried and fails
   FreeBytesOf = ReservedFree;
-  WriteBlock = WholeOrNothing;
+  gWriteSizes.clear();
+  WriteBlock = NotedWrite;
   WipeRecorder ui;
   RunBounded(ui, Options(1, "1"), 15000);
+  // Two whole blocks, the one that filled the drive, one refused, then the refused tail.
+  EXPECT_EQ(gWriteSizes, (std::vector<DWORD>{B, B, B, B, 100 * 1024}));
   std::vector<std::string> flat = ui.Flat();
   EXPECT_NE(std::find(flat.begin(), flat.end(), "status 100% Complete"), flat.end());
   std::vector<std::string> log = Log();
