@@ -186,6 +186,14 @@ HRESULT VsDrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const R
   auto fn = ThemeFunction<HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*)>("DrawThemeBackground");
   return fn ? fn(theme, dc, part, state, rect, clip) : 0;
 }
+BOOL VsIsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int state) {
+  auto fn = ThemeFunction<BOOL(WINAPI*)(HTHEME, int, int)>("IsThemeBackgroundPartiallyTransparent");
+  return fn ? fn(theme, part, state) : 0;
+}
+HRESULT VsDrawThemeParentBackground(HWND window, HDC dc, const RECT* rect) {
+  auto fn = ThemeFunction<HRESULT(WINAPI*)(HWND, HDC, const RECT*)>("DrawThemeParentBackground");
+  return fn ? fn(window, dc, rect) : 0;
+}
 HRESULT VsGetThemeBackgroundContentRect(HTHEME theme, HDC dc, int part, int state, const RECT* bounds,
                                         RECT* content) {
   auto fn = ThemeFunction<HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, RECT*)>(
@@ -293,6 +301,9 @@ void DrawThemedButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
       }
       RECT clip = di.rcItem;
       InflateRect(&clip, -1, -1);
+      // The face's rounded corners let the old drawing show through; repaint what lies behind.
+      if (VsIsThemeBackgroundPartiallyTransparent(theme, BP_PUSH, state))
+        VsDrawThemeParentBackground(button, dc, &di.rcItem);
       VsDrawThemeBackground(theme, dc, BP_PUSH, state, &di.rcItem, &clip);
       RECT inner = di.rcItem;
       if (SUCCEEDED(VsGetThemeBackgroundContentRect(theme, dc, BP_PUSH, state, &di.rcItem, &inner))) content = inner;

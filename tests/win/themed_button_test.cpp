@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <uxtheme.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -345,6 +347,40 @@ TEST(ThemedButtonPixels, DialogTextureChoosesBetweenTheTwoLooks) {
   EXPECT_NE(faces[0], faces[1]) << "themed " << ColourText(faces[0]) << ", classic " << ColourText(faces[1]);
 }
 
+TEST(ThemedButtonPixels, TheScreenShowsWhatTheHelpersExpect) {
+  // The checks of the main window read the screen from another process: same colour there.
+  TestDialog dlg;
+  HWND b = dlg.Button(150);
+  ButtonProperty(dlg.hwnd(), 150, TBP_TINTCOLOR, GREEN);
+  ClientPixel(b, 0, 0);
+  GdiFlush();
+  const COLORREF seen = zz::test::ScreenPixel(b, 60, 20);
+  EXPECT_TRUE(NearColour(seen, zz::test::ExpectedClassicTint(GREEN), TOLERANCE)) << ColourText(seen);
+}
+
+TEST(ThemedButtonPixels, ThemedKeepFocusShowsTheDefaultedFace) {
+  TestDialog dlg;
+  SetDialogTexture(dlg.hwnd(), ETDT_ENABLE);
+  HWND b = dlg.Button(150);
+  ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR, 0);
+  auto snapshot = [&] {
+    ClientPixel(b, 0, 0);
+    std::vector<COLORREF> px;
+    HDC dc = GetDC(b);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) px.push_back(GetPixel(dc, x, y));
+    ReleaseDC(b, dc);
+    return px;
+  };
+  const auto normal = snapshot();
+  ButtonProperty(dlg.hwnd(), 150, TBP_KEEPFOCUS, 1);
+  const auto defaulted = snapshot();
+  ButtonProperty(dlg.hwnd(), 150, TBP_KEEPFOCUS, 0);
+  EXPECT_NE(normal, defaulted);
+  // Repainting over the defaulted face must not leave its rounded corners behind.
+  EXPECT_EQ(snapshot(), normal);
+}
+
 TEST(ThemedButtonPixels, ClassicKeepFocusShowsTheDarkOuterFrame) {
   TestDialog dlg;
   SetDialogTexture(dlg.hwnd(), ETDT_DISABLE);
@@ -414,6 +450,147 @@ TEST(ThemedButtonIcon, ASystemIconIsDrawnWhereItsPlacementSays) {
   const int left = 2 + iw / 3;
   EXPECT_GT(differs(left, left + iw), iw * 4) << "icon pixels where the left placement puts it";
   EXPECT_EQ(differs(100, 190), 0) << "nothing in the middle and the right";
+}
+
+// ---- a job's worker recolours the buttons --------------------------------------------------------
+
+struct Recolour {
+  HWND dialog;
+  COLORREF tint, text;
+};
+
+DWORD WINAPI RecolourFromWorker(void* param) {
+  const auto* r = static_cast<Recolour*>(param);
+  ButtonProperty(r->dialog, 150, TBP_TINTCOLOR, r->tint);
+  ButtonProperty(r->dialog, 150, TBP_TEXTCOLOR, r->text);
+  return 0;
+}
+
+TEST(ThemedButtonWorker, RecolouringARegisteredButtonNeedsNothingFromTheUiThread) {
+  // The UI thread does not pump while it waits here: a store that needed the button's thread
+  // (a cross-thread style change or message) would stall the worker.
+  TestDialog dlg;
+  SetDialogTexture(dlg.hwnd(), ETDT_DISABLE);
+  HWND b = dlg.Button(150);
+  ButtonProperty(dlg.hwnd(), 150, TBP_TINTCOLOR, GREEN);
+  ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR, 0);
+  Recolour r{dlg.hwnd(), RED, RGB(255, 255, 255)};
+  HANDLE worker = CreateThread(nullptr, 0, RecolourFromWorker, &r, 0, nullptr);
+  ASSERT_TRUE(worker);
+  const DWORD waited = WaitForSingleObject(worker, 5000);
+  if (waited != WAIT_OBJECT_0) {  // let it finish before failing, so nothing outlives the test
+    for (int i = 0; i < 100 && WaitForSingleObject(worker, 50) != WAIT_OBJECT_0; ++i) Pump();
+  }
+  CloseHandle(worker);
+  ASSERT_EQ(waited, WAIT_OBJECT_0);
+  EXPECT_EQ(ButtonProperty(dlg.hwnd(), 150, TBP_TINTCOLOR), static_cast<INT_PTR>(RED));
+  EXPECT_EQ(ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR), static_cast<INT_PTR>(RGB(255, 255, 255)));
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_TRUE(NearColour(ClientPixel(b, 60, 20), ExpectedTint(face, RED), TOLERANCE));
+}
+
+// ---- the pushed classic button and the editor's icons ---------------------------------------------
+
+// Bounding box of the pixels that differ from the classic face inside the given area.
+RECT InkBox(HWND window, const RECT& area) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  RECT box{area.right, area.bottom, area.left - 1, area.top - 1};
+  HDC dc = GetDC(window);
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if ((GetPixel(dc, x, y) & 0xFFFFFF) != face) {
+        box.left = std::min<LONG>(box.left, x);
+        box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x);
+        box.bottom = std::max<LONG>(box.bottom, y);
+      }
+  ReleaseDC(window, dc);
+  return box;
+}
+
+TEST(ThemedButtonPixels, PushedClassicContentMovesOnePixelRightAndDown) {
+  TestDialog dlg;
+  SetDialogTexture(dlg.hwnd(), ETDT_DISABLE);
+  HWND b = dlg.Button(150);
+  SetWindowPos(b, nullptr, 0, 0, 160, 60, SWP_NOMOVE | SWP_NOZORDER);
+  ButtonProperty(dlg.hwnd(), 150, TBP_ICON, reinterpret_cast<INT_PTR>(IDI_APPLICATION));
+  const RECT inner{5, 5, 150, 52};  // inside the frames of both states
+  ClientPixel(b, 0, 0);
+  const RECT up = InkBox(b, inner);
+  ASSERT_LT(up.left, up.right) << "the icon must show";
+  SendMessageW(b, BM_SETSTATE, TRUE, 0);
+  ClientPixel(b, 0, 0);
+  const RECT down = InkBox(b, inner);
+  SendMessageW(b, BM_SETSTATE, FALSE, 0);
+  EXPECT_EQ(down.left, up.left + 1);
+  EXPECT_EQ(down.top, up.top + 1);
+  EXPECT_EQ(down.right, up.right + 1);
+  EXPECT_EQ(down.bottom, up.bottom + 1);
+}
+
+std::string DistPath() {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string dir(self);
+  dir.resize(dir.find_last_of('\\'));
+  return dir + "\\..\\..\\dist\\ZevoZiririro.exe";
+}
+
+TEST(ThemedButtonIcon, EditorIconsAreInTheProgramAtBothSizes) {
+  HMODULE exe = LoadLibraryExA(DistPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_TRUE(exe) << DistPath();
+  struct Probe {
+    double u, v;
+    COLORREF colour;  // CLR_INVALID: transparent (the backdrop shows)
+  };
+  const struct {
+    int id;
+    const char* what;
+    std::vector<Probe> probes;
+  } icons[] = {
+      {801, "red disc, white bar", {{0.5, 0.5, RGB(255, 255, 255)}, {0.5, 0.25, RGB(255, 0, 0)},
+                                    {0.5, 0.78, RGB(255, 0, 0)}, {0.03, 0.03, CLR_INVALID}}},
+      {802, "arrow down", {{0.5, 0.2, RGB(0, 0, 0)}, {0.5, 0.8, RGB(0, 0, 0)}, {0.15, 0.2, CLR_INVALID},
+                           {0.15, 0.9, CLR_INVALID}}},
+      {803, "curved arrow", {{0.2, 0.88, RGB(0, 0, 0)}, {0.85, 0.44, RGB(0, 0, 0)}, {0.1, 0.1, CLR_INVALID},
+                             {0.9, 0.9, CLR_INVALID}}},
+  };
+  constexpr COLORREF backdrop = RGB(0, 128, 255);
+  for (int size : {32, 16}) {
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    for (const auto& icon : icons) {
+      HICON h = static_cast<HICON>(LoadImageA(exe, MAKEINTRESOURCEA(icon.id), IMAGE_ICON, size, size, 0));
+      ASSERT_TRUE(h) << icon.what << " " << size;
+      ICONINFO info{};
+      ASSERT_TRUE(GetIconInfo(h, &info));
+      BITMAP bm{};
+      GetObject(info.hbmColor, sizeof bm, &bm);
+      EXPECT_EQ(bm.bmWidth, size) << icon.what << ": loaded at its own size, not stretched";
+      DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+      HBRUSH fill = CreateSolidBrush(backdrop);
+      RECT all{0, 0, size, size};
+      FillRect(mem, &all, fill);
+      DeleteObject(fill);
+      DrawIconEx(mem, 0, 0, h, size, size, 0, nullptr, DI_NORMAL);
+      GdiFlush();
+      for (const Probe& p : icon.probes) {
+        const int x = static_cast<int>(p.u * size), y = static_cast<int>(p.v * size);
+        const COLORREF want = p.colour == CLR_INVALID ? backdrop : p.colour;
+        EXPECT_EQ(GetPixel(mem, x, y) & 0xFFFFFF, want) << icon.what << " " << size << " at " << x << "," << y;
+      }
+      DestroyIcon(h);
+    }
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+  }
+  FreeLibrary(exe);
 }
 
 }  // namespace

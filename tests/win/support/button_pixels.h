@@ -23,6 +23,22 @@ inline COLORREF ClientPixel(HWND window, int x, int y) {
   return c & 0x00FFFFFF;
 }
 
+// What a tinted button's face shows in the classic look, which a plain dialog gets (a dialog
+// without EnableThemeDialogTexture(ETDT_ENABLE) has no themed look): e.g. the main window's
+// start buttons, green when idle and red during a job.
+inline COLORREF ExpectedClassicTint(COLORREF tint) { return ExpectedTint(GetSysColor(COLOR_BTNFACE), tint); }
+
+// Reads a pixel of a window as the screen shows it, without repainting; works for another
+// process's window too. x and y are client coordinates.
+inline COLORREF ScreenPixel(HWND window, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(window, &p);
+  HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, p.x, p.y);
+  ReleaseDC(nullptr, screen);
+  return c & 0x00FFFFFF;
+}
+
 inline bool NearColour(COLORREF a, COLORREF b, int tolerance) {
   for (int shift = 0; shift <= 16; shift += 8) {
     const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
