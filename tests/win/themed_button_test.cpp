@@ -352,10 +352,9 @@ TEST(ThemedButtonPixels, TheScreenShowsWhatTheHelpersExpect) {
   TestDialog dlg;
   HWND b = dlg.Button(150);
   ButtonProperty(dlg.hwnd(), 150, TBP_TINTCOLOR, GREEN);
-  ClientPixel(b, 0, 0);
-  GdiFlush();
-  const COLORREF seen = zz::test::ScreenPixel(b, 60, 20);
-  EXPECT_TRUE(NearColour(seen, zz::test::ExpectedClassicTint(GREEN), TOLERANCE)) << ColourText(seen);
+  const COLORREF want = zz::test::ExpectedClassicTint(GREEN);
+  const COLORREF seen = zz::test::WaitForScreenColour(b, 60, 20, want, TOLERANCE);
+  EXPECT_TRUE(NearColour(seen, want, TOLERANCE)) << ColourText(seen);
 }
 
 TEST(ThemedButtonPixels, ThemedKeepFocusShowsTheDefaultedFace) {
@@ -591,6 +590,87 @@ TEST(ThemedButtonIcon, EditorIconsAreInTheProgramAtBothSizes) {
     DeleteDC(mem);
   }
   FreeLibrary(exe);
+}
+
+// ---- the caption ---------------------------------------------------------------------------------
+
+// Ink of a caption: bounding box of the pixels in the given colour.
+RECT ColourBox(HWND window, COLORREF colour, int* count = nullptr, const RECT* within = nullptr) {
+  RECT area{};
+  GetClientRect(window, &area);
+  if (within) area = *within;
+  RECT box{area.right, area.bottom, -1, -1};
+  int n = 0;
+  HDC dc = GetDC(window);
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if ((GetPixel(dc, x, y) & 0xFFFFFF) == colour) {
+        ++n;
+        box.left = std::min<LONG>(box.left, x);
+        box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x);
+        box.bottom = std::max<LONG>(box.bottom, y);
+      }
+  ReleaseDC(window, dc);
+  if (count) *count = n;
+  return box;
+}
+
+constexpr COLORREF INK = RGB(0, 0, 128);  // a caption colour nothing else in the face uses
+
+RECT CaptionInk(const wchar_t* caption, DWORD style = BS_PUSHBUTTON) {
+  TestDialog dlg;
+  SetDialogTexture(dlg.hwnd(), ETDT_DISABLE);
+  HWND b = dlg.Button(150, style, caption);
+  ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR, INK);
+  ClientPixel(b, 0, 0);
+  return ColourBox(b, INK);
+}
+
+TEST(ThemedButtonCaption, AmpersandUnderlinesTheNextLetterAndTakesNoRoom) {
+  const RECT plain = CaptionInk(L"Save");
+  const RECT prefixed = CaptionInk(L"&Save");
+  ASSERT_GT(plain.right, plain.left) << "the caption must show";
+  // The right edge is the e's in both: the ampersand takes no width in the centring. (The
+  // underline may start a pixel left of the S's ink, so the left edges can differ.)
+  EXPECT_EQ(prefixed.right, plain.right) << "centred as if the ampersand were not there";
+  EXPECT_LE(prefixed.left, plain.left);
+  EXPECT_EQ(prefixed.top, plain.top);
+  EXPECT_GT(prefixed.bottom, plain.bottom) << "the underline below the S";
+}
+
+TEST(ThemedButtonCaption, CarriageReturnMakesTwoCentredLines) {
+  const RECT one = CaptionInk(L"Wipe");
+  const RECT two = CaptionInk(L"Wipe\rWipe");
+  ASSERT_GT(one.bottom, one.top);
+  const int lineHeight = (two.bottom - two.top) - (one.bottom - one.top);
+  EXPECT_GT(lineHeight, 8) << "the second line lies one line height lower";
+  EXPECT_EQ(two.left, one.left);
+  // The block stays centred: it grew by half a line upwards and half downwards (integer halves).
+  EXPECT_LE(std::abs((one.top - two.top) - (two.bottom - one.bottom)), 1);
+}
+
+TEST(ThemedButtonCaption, DisabledCaptionIsGreyOrEmbossed) {
+  const struct {
+    bool classic;
+    COLORREF shade;
+    const char* what;
+  } looks[] = {{true, GetSysColor(COLOR_BTNSHADOW), "classic: embossed"},
+               {false, GetSysColor(COLOR_GRAYTEXT), "themed: grey text"}};
+  for (const auto& look : looks) {
+    TestDialog dlg;
+    SetDialogTexture(dlg.hwnd(), look.classic ? ETDT_DISABLE : ETDT_ENABLE);
+    HWND b = dlg.Button(150, BS_PUSHBUTTON, L"MMMM");
+    ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR, INK);
+    EnableWindow(b, FALSE);
+    ClientPixel(b, 0, 0);
+    int ink = 0, shade = 0;
+    ColourBox(b, INK, &ink);
+    const RECT inside{8, 8, 112, 32};  // clear of the frames
+    ColourBox(b, look.shade, &shade, &inside);
+    EXPECT_EQ(ink, 0) << look.what << ": no text colour on a disabled button";
+    EXPECT_GT(shade, 10) << look.what << ": caption pixels in " << ColourText(look.shade);
+  }
 }
 
 }  // namespace

@@ -28,6 +28,14 @@ inline COLORREF ClientPixel(HWND window, int x, int y) {
 // start buttons, green when idle and red during a job.
 inline COLORREF ExpectedClassicTint(COLORREF tint) { return ExpectedTint(GetSysColor(COLOR_BTNFACE), tint); }
 
+inline bool NearColour(COLORREF a, COLORREF b, int tolerance) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(d) > tolerance) return false;
+  }
+  return true;
+}
+
 // Reads a pixel of a window as the screen shows it, without repainting; works for another
 // process's window too. x and y are client coordinates.
 inline COLORREF ScreenPixel(HWND window, int x, int y) {
@@ -39,12 +47,20 @@ inline COLORREF ScreenPixel(HWND window, int x, int y) {
   return c & 0x00FFFFFF;
 }
 
-inline bool NearColour(COLORREF a, COLORREF b, int tolerance) {
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (std::abs(d) > tolerance) return false;
+
+// Wine copies a window's drawing to the screen a little later: reads the screen until the pixel
+// is near the expected colour or the time is up, and returns what it saw last. Pumps this
+// thread's messages meanwhile, so a window of this thread gets flushed too.
+inline COLORREF WaitForScreenColour(HWND window, int x, int y, COLORREF expected, int tolerance,
+                                    DWORD timeoutMs = 3000) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    const COLORREF seen = ScreenPixel(window, x, y);
+    if (NearColour(seen, expected, tolerance) || GetTickCount() - start >= timeoutMs) return seen;
+    Sleep(20);
   }
-  return true;
 }
 
 inline std::string ColourText(COLORREF c) {
