@@ -470,7 +470,10 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
       case WM_NCACTIVATE: {
         DialogFocus& entry = FocusEntry(dialog);
         if (wp) {
-          if (ThemedButton* tb = FindButton(entry.focus)) tb->keepFocus.store(0);
+          if (ThemedButton* tb = FindButton(entry.focus)) {
+            tb->keepFocus.store(0);
+            InvalidateRect(entry.focus, nullptr, FALSE);
+          }
           if (entry.focus && IsWindow(entry.focus) && IsChild(dialog, entry.focus)) SetFocus(entry.focus);
         } else {
           HWND focus = GetFocus();
@@ -524,16 +527,16 @@ bool Resolve(HWND& dialog, int id, HWND& button) {
 }
 
 INT_PTR Detach(HWND button) {
+  // The user data of a control we never registered is not ours to read as a procedure.
   ThemedButton* tb = FindButton(button);
+  if (!tb) return 0;
   WNDPROC prev = PreviousProc(button);
   if (!prev) return 0;
   SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
   SetWindowLongPtrW(button, GWLP_USERDATA, 0);
-  if (tb) {
-    std::lock_guard<std::mutex> hold(tableLock);
-    tb->Clear();
-    tb->window.store(nullptr);
-  }
+  std::lock_guard<std::mutex> hold(tableLock);
+  tb->Clear();
+  tb->window.store(nullptr);
   return 0;
 }
 

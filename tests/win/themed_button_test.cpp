@@ -228,6 +228,14 @@ TEST(ThemedButtonTable, DetachOnDestroyFreesTheEntryForReuse) {
   EXPECT_EQ(GetWindowLongPtrW(b, GWLP_WNDPROC), previous);
   EXPECT_EQ(GetWindowLongPtrW(b, GWLP_USERDATA), 0);
   EXPECT_EQ(ButtonProperty(dlg.hwnd(), 151, TBP_REGISTERED), 0);
+
+  // Detaching a control that was never registered leaves it alone, whatever its user data holds.
+  HWND plain = dlg.Button(152);
+  const LONG_PTR own = GetWindowLongPtrW(plain, GWLP_WNDPROC);
+  SetWindowLongPtrW(plain, GWLP_USERDATA, 0x1234);
+  ButtonProperty(dlg.hwnd(), 152, TBP_DETACH);
+  EXPECT_EQ(GetWindowLongPtrW(plain, GWLP_WNDPROC), own);
+  EXPECT_EQ(GetWindowLongPtrW(plain, GWLP_USERDATA), 0x1234);
 }
 
 TEST(ThemedButtonHover, DefaultButtonChangesStayOwnerDrawnAndClearKeepFocus) {
