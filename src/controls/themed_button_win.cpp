@@ -263,7 +263,7 @@ void DrawClassicFace(HDC dc, RECT rc, UINT itemState, bool pushed, bool focused,
   }
 }
 
-void DrawThemedButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
+void DrawButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
   HWND button = di.hwndItem;
   HWND dialog = GetParent(button);
   HDC dc = di.hDC;
@@ -321,7 +321,7 @@ void DrawThemedButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
 
   // Icon.
   IconHandle icon;
-  int iconId = static_cast<int>(tb.icon.load());
+  const int iconId = static_cast<int>(tb.icon.load());
   if (iconId) {
     if (!tb.iconWidth.load()) tb.iconWidth.store(GetSystemMetrics(SM_CXICON));
     if (!tb.iconHeight.load()) tb.iconHeight.store(GetSystemMetrics(SM_CYICON));
@@ -336,7 +336,6 @@ void DrawThemedButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
     }
     if (!icon.icon) {
       tb.icon.store(0);  // dropped for good
-      iconId = 0;
     }
   }
   const int iw = static_cast<int>(tb.iconWidth.load());
@@ -491,7 +490,7 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
         const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
         if (di && di->CtlType == ODT_BUTTON) {
           if (ThemedButton* tb = FindButton(di->hwndItem)) {
-            DrawThemedButton(*tb, *di);
+            DrawButton(*tb, *di);
             return TRUE;
           }
         }

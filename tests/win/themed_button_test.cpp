@@ -355,14 +355,22 @@ TEST(ThemedButtonPixels, DialogTextureChoosesBetweenTheTwoLooks) {
   EXPECT_NE(faces[0], faces[1]) << "themed " << ColourText(faces[0]) << ", classic " << ColourText(faces[1]);
 }
 
-TEST(ThemedButtonPixels, TheScreenShowsWhatTheHelpersExpect) {
-  // The checks of the main window read the screen from another process: same colour there.
-  TestDialog dlg;
-  HWND b = dlg.Button(150);
-  ButtonProperty(dlg.hwnd(), 150, TBP_TINTCOLOR, GREEN);
-  const COLORREF want = zz::test::ExpectedClassicTint(GREEN);
-  const COLORREF seen = zz::test::WaitForScreenColour(b, 60, 20, want, TOLERANCE);
-  EXPECT_TRUE(NearColour(seen, want, TOLERANCE)) << ColourText(seen);
+TEST(ThemedButtonPixels, TheScreenShowsWhatTheHelpersExpectInBothLooks) {
+  // The checks of the main window read the screen from another process and compute the colour.
+  for (DWORD texture : {ETDT_DISABLE, ETDT_ENABLE}) {
+    TestDialog dlg;
+    SetDialogTexture(dlg.hwnd(), texture);
+    HWND b = dlg.Button(150);
+    for (const PixelCase& c : TINTS) {
+      ButtonProperty(dlg.hwnd(), 150, TBP_TINTCOLOR, c.tint);
+      ClientPixel(b, 0, 0);
+      const COLORREF want = zz::test::ExpectedButtonColour(b, c.tint, 60, 20);
+      const COLORREF seen = zz::test::WaitForScreenColour(b, 60, 20, want, TOLERANCE);
+      EXPECT_TRUE(NearColour(seen, want, TOLERANCE))
+          << c.what << (texture == ETDT_ENABLE ? ", themed" : ", classic") << ": saw " << ColourText(seen)
+          << ", expected " << ColourText(want);
+    }
+  }
 }
 
 TEST(ThemedButtonPixels, ThemedKeepFocusShowsTheDefaultedFace) {
