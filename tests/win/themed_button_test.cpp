@@ -689,4 +689,24 @@ TEST(ThemedButtonCaption, DisabledCaptionIsGreyOrEmbossed) {
   }
 }
 
+TEST(ThemedButtonCaption, WithTheIconAtTheLeftARightAlignedCaptionIsCentredInTheSpaceLeft) {
+  // The pattern editor's buttons: icon at the left, caption style right-aligned.
+  TestDialog dlg;
+  SetDialogTexture(dlg.hwnd(), ETDT_DISABLE);
+  HWND b = dlg.Button(150, BS_PUSHBUTTON | BS_RIGHT, L"Wipe");
+  SetWindowPos(b, nullptr, 0, 0, 160, 42, SWP_NOMOVE | SWP_NOZORDER);
+  ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR, INK);
+  ButtonProperty(dlg.hwnd(), 150, TBP_ICON, reinterpret_cast<INT_PTR>(IDI_APPLICATION));
+  ButtonProperty(dlg.hwnd(), 150, TBP_ICONALIGN, TBP_ALIGN_LEFT);
+  ClientPixel(b, 0, 0);
+  const RECT ink = ColourBox(b, INK);
+  ASSERT_GT(ink.right, ink.left);
+  // Classic content starts at x 2 and is 157 wide; the icon's third-width margin puts the free
+  // space from 2 + iw + iw / 3 to the content's right edge.
+  const int iw = GetSystemMetrics(SM_CXICON);
+  const int spaceLeft = 2 + iw + iw / 3, spaceRight = 2 + 157;
+  const int centre2 = static_cast<int>(ink.left + ink.right);
+  EXPECT_NEAR(centre2, spaceLeft + spaceRight, 4) << "ink " << ink.left << ".." << ink.right;
+}
+
 }  // namespace
