@@ -61,7 +61,7 @@ BOOL CALLBACK FindTopLevel(HWND w, LPARAM lp) {
     GetClassNameA(w, cls, sizeof cls);
     if (std::string(cls) != s->className) return TRUE;
   }
-  if (WindowText(w) != s->caption) return TRUE;
+  if (StoredText(w) != s->caption) return TRUE;
   s->found = w;
   return FALSE;
 }
@@ -121,6 +121,12 @@ std::string WindowText(HWND window) {
                            &len))
     return "";
   return std::string(text, std::min<size_t>(len, sizeof text - 1));
+}
+
+std::string StoredText(HWND window) {
+  char text[1024] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
 }
 
 BaseUnits MeasureBaseUnits(const char* face, int points) {

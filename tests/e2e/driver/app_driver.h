@@ -20,8 +20,10 @@ bool WaitUntil(const std::function<bool()>& cond, int ms = kWaitMs);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
-// Text of any window, across processes.
+// Text of any window, across processes: asked of the window (WM_GETTEXT), or read from what the
+// system keeps for it, which does not wait for a busy thread.
 std::string WindowText(HWND window);
+std::string StoredText(HWND window);
 
 // The horizontal and vertical dialog base units of a font, measured as the dialog manager does.
 struct BaseUnits {

@@ -1,0 +1,226 @@
+// The free-space wipe as a user runs it from the window: the drive chosen in the list, started
+// and stopped from the drive button, the running and idle displays, the close guard, the
+// minimised caption, a leftover work folder found at start-up and a full drive.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "driver/app_driver.h"
+#include "engine/patterns.h"
+#include "settings/ini_rules.h"
+
+namespace zz::e2e {
+namespace {
+
+enum class Tint { kNone, kGreen, kRed };
+
+// The colour that dominates the face of a button on the screen.
+Tint ButtonTint(HWND button) {
+  RECT r{};
+  GetWindowRect(button, &r);
+  HDC screen = GetDC(nullptr);
+  int green = 0, red = 0;
+  for (int y = r.top + 2; y < r.bottom - 2; y += 2)
+    for (int x = r.left + 2; x < r.right - 2; x += 2) {
+      COLORREF c = GetPixel(screen, x, y);
+      int cr = GetRValue(c), cg = GetGValue(c), cb = GetBValue(c);
+      if (cg > cr + 60 && cg > cb + 60) ++green;
+      if (cr > cg + 60 && cr > cb + 60) ++red;
+    }
+  ReleaseDC(nullptr, screen);
+  if (green > 20 && green > 4 * red) return Tint::kGreen;
+  if (red > 20 && red > 4 * green) return Tint::kRed;
+  return Tint::kNone;
+}
+
+std::string Ini(const char* drive, int customEnabled) {
+  SettingsValues v;
+  v.diskDrive = drive;
+  v.wipeType = 2;
+  if (customEnabled) {
+    v.customEnabled = 1;
+    v.customPat = kDefaultCustomPattern;
+  }
+  return ComposeSettingsFile(v);
+}
+
+void ClearDrive(const std::string& drive) {
+  WIN32_FIND_DATAA f;
+  HANDLE find = FindFirstFileA((drive + "\\ZEZIZODO\\*").c_str(), &f);
+  if (find != INVALID_HANDLE_VALUE) {
+    do DeleteFileA((drive + "\\ZEZIZODO\\" + f.cFileName).c_str());
+    while (FindNextFileA(find, &f));
+    FindClose(find);
+  }
+  RemoveDirectoryA((drive + "\\ZEZIZODO").c_str());
+  DeleteFileA((drive + "\\filler.bin").c_str());
+  DeleteFileA((drive + "\\Veru Ziva Diridede Log.txt").c_str());
+}
+
+class DriveJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearDrive("T:");
+    ClearDrive("U:");
+  }
+  void TearDown() override {
+    if (app_ && app_->Running() && app_->Text(ID_DRIVE_BUTTON) == "Stop Morvo") {
+      app_->Click(ID_DRIVE_BUTTON);
+      WaitUntil([&] { return app_->Text(ID_DRIVE_BUTTON) == "Morvo Drive"; }, 40000);
+    }
+    app_.reset();
+    ClearDrive("T:");
+    ClearDrive("U:");
+  }
+  std::unique_ptr<App> app_;
+};
+
+// Every control of the job-state display, in the drive job's state and back in the idle one.
+void ExpectRunningDisplay(const App& app) {
+  EXPECT_FALSE(app.Enabled(ID_DRIVE));
+  EXPECT_EQ(app.Text(ID_DRIVE_BUTTON), "Stop Morvo");
+  EXPECT_TRUE(app.Enabled(ID_DRIVE_BUTTON));
+  for (int id : {ID_RADIO_NORMAL, ID_RADIO_HEAVY, ID_RADIO_SUPER, ID_RADIO_ULTRA, ID_RADIO_CUSTOM, ID_EDIT, ID_RENAME,
+                 ID_HALT, ID_OVERWRITE_ONLY, ID_ADD_FILES, ID_ADD_FOLDER, ID_CLEAR_LIST, ID_FILE_LIST,
+                 ID_FILES_BUTTON, ID_WRITE_LOG})
+    EXPECT_FALSE(app.Enabled(id)) << id;
+  EXPECT_EQ(app.Text(ID_FILES_BUTTON), "Morvo Files");
+  EXPECT_TRUE(app.Enabled(ID_SHUTDOWN));
+  EXPECT_TRUE(app.Checked(ID_SHUTDOWN)) << "the drive job leaves the shutdown box as the user set it";
+}
+
+void ExpectIdleDisplay(const App& app, bool customEnabled) {
+  EXPECT_EQ(SendMessageA(app.Item(ID_PROGRESS), PBM_GETPOS, 0, 0), 0);
+  EXPECT_EQ(app.Text(ID_STATUS), "Process");
+  EXPECT_EQ(app.Text(ID_PASSLINE), "Idle");
+  EXPECT_TRUE(app.Enabled(ID_DRIVE));
+  EXPECT_EQ(app.Text(ID_DRIVE_BUTTON), "Morvo Drive");
+  EXPECT_TRUE(app.Enabled(ID_DRIVE_BUTTON));
+  for (int id : {ID_RADIO_NORMAL, ID_RADIO_HEAVY, ID_RADIO_SUPER, ID_RADIO_ULTRA, ID_EDIT, ID_RENAME, ID_HALT,
+                 ID_OVERWRITE_ONLY, ID_ADD_FILES, ID_ADD_FOLDER, ID_CLEAR_LIST, ID_FILE_LIST, ID_FILES_BUTTON,
+                 ID_WRITE_LOG, ID_SHUTDOWN})
+    EXPECT_TRUE(app.Enabled(id)) << id;
+  EXPECT_EQ(app.Enabled(ID_RADIO_CUSTOM), customEnabled);
+  EXPECT_EQ(app.Text(ID_FILES_BUTTON), "Morvo Files");
+}
+
+TEST_F(DriveJobTest, WipeOfADriveChosenInTheListRunsAndStopsFromTheDriveButton) {
+  app_ = std::make_unique<App>(Ini("C:\\", 1));
+  ASSERT_TRUE(app_->Start());
+  ASSERT_TRUE(WaitUntil([&] { return app_->Enabled(ID_DRIVE_BUTTON); }));
+  EXPECT_EQ(ButtonTint(app_->Item(ID_DRIVE_BUTTON)), Tint::kGreen);
+
+  ASSERT_TRUE(app_->ChooseDriveWithMouse('T'));
+  std::vector<std::string> drives = app_->ListItems(app_->DriveList());
+  int sel = app_->ListSelection(app_->DriveList());
+  ASSERT_GE(sel, 0);
+  EXPECT_EQ(drives[static_cast<size_t>(sel)].substr(0, 2), "T:");
+
+  app_->Click(ID_SHUTDOWN);  // ticked: the drive job must leave it alone (and it ends stopped)
+  app_->Click(ID_RADIO_HEAVY);
+  app_->Click(ID_DRIVE_BUTTON);
+
+  // The job's lines move: its pass line names the pass and the pattern, its status the percentage.
+  const std::string pass1 = "Pass # 1 of 3  Pattern = " + PatternName(PassCode(PresetFor(2), 1));
+  std::set<std::string> statuses;
+  bool sawPass = false;
+  ASSERT_TRUE(WaitUntil([&] {
+    statuses.insert(app_->Text(ID_STATUS));
+    sawPass |= app_->Text(ID_PASSLINE) == pass1;
+    return sawPass && FileExists("T:\\ZEZIZODO");
+  }));
+  bool sawPercent = false;
+  for (const std::string& s : statuses) sawPercent |= s.find("% Complete") != std::string::npos;
+  EXPECT_TRUE(sawPercent);
+  EXPECT_TRUE(FileExists("T:\\ZEZIZODO\\Morvo_00001.tmp"));
+
+  ExpectRunningDisplay(*app_);
+  EXPECT_EQ(ButtonTint(app_->Item(ID_DRIVE_BUTTON)), Tint::kRed);
+
+  // The cache-wait window of the pass's end.
+  HWND busy = app_->WaitForDialog("System Busy", 30000);
+  ASSERT_NE(busy, nullptr);
+  EXPECT_EQ(StoredText(GetDlgItem(busy, 100)), "Waiting for cache.....");  // its thread sleeps
+  EXPECT_EQ(app_->Text(ID_STATUS), "100% Complete");
+
+  // Closing is refused while the job runs.
+  PostMessageA(app_->Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  HWND box = app_->WaitForDialog("Cannot Exit!");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(App::MessageText(box), "Cannot Exit While Process is Running!\r\rStop Morvobing Process before exiting");
+  App::Answer(box, IDOK);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+  EXPECT_TRUE(app_->Running());
+  EXPECT_TRUE(IsWindowVisible(app_->Window()));
+
+  // Stop: the button says so and waits disabled until the worker has ended.
+  app_->Click(ID_DRIVE_BUTTON);
+  EXPECT_EQ(app_->Text(ID_DRIVE_BUTTON), "Stopping...");
+  EXPECT_FALSE(app_->Enabled(ID_DRIVE_BUTTON));
+  // The files button is the last control the idle display turns back on.
+  ASSERT_TRUE(WaitUntil([&] { return app_->Enabled(ID_FILES_BUTTON); }, 40000));
+  ExpectIdleDisplay(*app_, true);
+  EXPECT_TRUE(WaitUntil([&] { return ButtonTint(app_->Item(ID_DRIVE_BUTTON)) == Tint::kGreen; }, 5000));
+  EXPECT_FALSE(FileExists("T:\\ZEZIZODO"));
+
+  // The chosen drive is the one stored.
+  ASSERT_TRUE(app_->Close());
+  EXPECT_NE(app_->IniBytes().find("DiskDrive=T:\\\r\n"), std::string::npos);
+}
+
+TEST_F(DriveJobTest, MinimisedDuringAJobTheCaptionShowsTheProgress) {
+  app_ = std::make_unique<App>(Ini("T:\\", 0));
+  ASSERT_TRUE(app_->Start());
+  ASSERT_TRUE(WaitUntil([&] { return app_->Enabled(ID_DRIVE_BUTTON); }));
+  PostMessageA(app_->Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(app_->Window()) != FALSE; }));
+  EXPECT_EQ(app_->Caption(), "Zevo Ziririro v3.3");  // idle: nothing to show
+  app_->Click(ID_DRIVE_BUTTON);
+  // Heavy: zeros first; the percentage shows within a refresh of the timer.
+  std::string caption;
+  ASSERT_TRUE(WaitUntil([&] {
+    caption = app_->Caption();
+    return caption.rfind("Vavovoru : ", 0) == 0;
+  }));
+  bool building = caption == "Vavovoru : Building Data";
+  bool percent = caption.size() > 22 && caption.substr(caption.size() - 11) == "% complete.";
+  EXPECT_TRUE(building || percent) << caption;
+
+  PostMessageA(app_->Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return app_->Caption() == "Zevo Ziririro v3.3"; }));
+  EXPECT_FALSE(IsIconic(app_->Window()));
+}
+
+TEST_F(DriveJobTest, ALeftoverWorkFolderIsOfferedForCleaningAtStartUp) {
+  CreateDirectoryA("T:\\ZEZIZODO", nullptr);
+  WriteFileBytes("T:\\ZEZIZODO\\Morvo_00001.tmp", std::string(4096, '\0'));
+  app_ = std::make_unique<App>(Ini("T:\\", 0));
+  ASSERT_TRUE(app_->Start());
+  HWND box = app_->WaitForDialog("Info Needed for Drive T:");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(App::MessageText(box), "FreeSpace overwritten on previous session, Restore it?");
+  App::Answer(box, IDYES);
+  EXPECT_TRUE(WaitUntil([&] { return !FileExists("T:\\ZEZIZODO"); }));
+  EXPECT_TRUE(WaitUntil([&] { return app_->Enabled(ID_DRIVE_BUTTON); }));
+}
+
+TEST_F(DriveJobTest, AFullDriveLeavesTheDriveButtonDisabled) {
+  FillDrive("U:");
+  ULARGE_INTEGER free{};
+  ASSERT_TRUE(GetDiskFreeSpaceExA("U:\\", &free, nullptr, nullptr));
+  ASSERT_EQ(free.QuadPart, 0u);
+  app_ = std::make_unique<App>(Ini("U:\\", 0));
+  ASSERT_TRUE(app_->Start());
+  // Created enabled, the button goes off when the start-up drive test fails.
+  EXPECT_TRUE(WaitUntil([&] { return !app_->Enabled(ID_DRIVE_BUTTON); }));
+  EXPECT_TRUE(app_->Enabled(ID_FILES_BUTTON));
+}
+
+}  // namespace
+}  // namespace zz::e2e
