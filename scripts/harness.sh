@@ -47,6 +47,13 @@ zz_harness_start() {
     ZZ_MOUNTS+=("$dir")
     ln -sfn "$dir" "$WINEPREFIX/dosdevices/$letter:"
   done
+  # The mount manager reads the drive letters when the session starts: restart the session so
+  # that the new drives are listed by GetLogicalDriveStrings too.
+  # The session's services are started here, away from the callers' output pipes.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w
+  wineserver -p
+  wineboot </dev/null >/dev/null 2>&1
 }
 
 # Mounts a folder as a further drive letter of the prefix, unmounted by zz_harness_stop.
