@@ -299,9 +299,10 @@ TEST_F(FileShredTest, VanishedFilesFoldersAndWildcardsAreDroppedAndAnEmptyListEn
   ExpectIdle(ui);
 }
 
-TEST_F(FileShredTest, OneVanishedFileAmongOthersIsDroppedWithoutAMessage) {
+TEST_F(FileShredTest, OneVanishedFileAmongOthersIsDroppedWithoutAMessageAndAHiddenOneIsWritten) {
   ASSERT_TRUE(MakeFile(Path("a.txt"), 10));
   ASSERT_TRUE(MakeFile(Path("c.txt"), 10));
+  ASSERT_TRUE(SetFileAttributesA(Path("c.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));  // overwritten like any other
   List("a.txt");
   List("b.txt");
   List("c.txt");
@@ -309,6 +310,8 @@ TEST_F(FileShredTest, OneVanishedFileAmongOthersIsDroppedWithoutAMessage) {
   FileShred(ui, Options("1", false, true));
   EXPECT_EQ(ui.Count("ask"), 0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "c.txt"}));
+  EXPECT_TRUE(AllBytes(Path("c.txt"), 0x00));
+  EXPECT_EQ(SizeOf(Path("c.txt")), kBlock);
   EXPECT_TRUE(ui.HasStatus("File 2 of 2 - 100% Complete"));  // b.txt left the count
   ExpectIdle(ui);
 }
