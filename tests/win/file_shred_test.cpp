@@ -155,6 +155,40 @@ TEST_F(FileShredTest, RenameAndHeavyShowEveryStatusInTurnAndDelete) {
   ExpectIdle(ui);
 }
 
+TEST_F(FileShredTest, ProgressCountsTheWholeJobAndMovesEveryTenBlocks) {
+  ASSERT_TRUE(MakeFile(Path("big.bin"), 12 * kBlock));
+  ASSERT_TRUE(MakeFile(Path("small.bin"), 1));
+  List("big.bin");
+  List("small.bin");
+  std::vector<std::uint64_t> planned, written;
+  ShredRecorder ui;
+  ui.onPassLine = [&](const std::string& line) {
+    if (line.rfind("Overwriting:", 0) == 0) {
+      planned.push_back(BytesPlanned);
+      written.push_back(BytesWritten);
+    }
+  };
+  FileShred(ui, Options("1,2", false, true));
+
+  EXPECT_EQ(planned, (std::vector<std::uint64_t>{2 * 13 * kBlock, 2 * 13 * kBlock}));
+  EXPECT_EQ(written, (std::vector<std::uint64_t>{0, 13 * kBlock}));
+  const std::string est = std::string(", ") + kEstimate;
+  std::vector<std::string> expected = {
+      "File 0 of 2 - 0% Complete",        "File 1 of 2 - 0% Complete" + est,
+      "File 1 of 2 - 76% Complete" + est,  // after 10 of 13 blocks
+      "File 2 of 2 - 92% Complete" + est,
+      "File 1 of 2 - 100% Complete" + est,  // pass 2 starts where pass 1 ended, without file 0
+      "File 1 of 2 - 76% Complete" + est,
+      "File 2 of 2 - 92% Complete" + est};
+  std::vector<std::string> got;
+  for (const std::string& t : ui.Texts("status"))
+    if (t.rfind("File", 0) == 0 && t.find(" of 2 ") != std::string::npos) got.push_back(t);
+  // Validation's lines come first.
+  ASSERT_GE(got.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(got.end() - static_cast<std::ptrdiff_t>(expected.size()), got.end()), expected);
+  ExpectIdle(ui);
+}
+
 TEST_F(FileShredTest, UltraShowsVerifyAfterPassThreeAndFourOverwriteAfterPassFour) {
   ASSERT_TRUE(MakeFile(Path("u.bin"), 1000));
   List("u.bin");
