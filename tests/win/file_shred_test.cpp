@@ -189,6 +189,30 @@ TEST_F(FileShredTest, ProgressCountsTheWholeJobAndMovesEveryTenBlocks) {
   ExpectIdle(ui);
 }
 
+TEST_F(FileShredTest, UserStopEndsWithoutDeletionAndKeepsTheEntries) {
+  ASSERT_TRUE(MakeFile(Path("a.bin"), 3 * kBlock, 'a'));
+  ASSERT_TRUE(MakeFile(Path("b.bin"), 10, 'b'));
+  List("a.bin");
+  List("b.bin");
+  ShredRecorder ui;
+  ui.onPassLine = [](const std::string& line) {
+    if (line.rfind("Overwriting: Pass # 2", 0) == 0) StopRequested = 1;  // as the stop button does
+  };
+  FileShred(ui, Options("1,2,3", true));
+
+  EXPECT_EQ(ui.Count("done"), 0);  // the stop button already let go of the worker
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Morvo_00001.tmp", "Morvo_00002.tmp"}));
+  EXPECT_TRUE(StatusesEmpty());
+  // Pass 2 wrote one block of the first file, then stopped between blocks.
+  std::vector<unsigned char> a = test::ReadAll(Path("Morvo_00001.tmp"));
+  ASSERT_EQ(a.size(), 3 * kBlock);
+  EXPECT_EQ(a[0], 0xFF);
+  EXPECT_EQ(a[kBlock], 0x00);
+  EXPECT_TRUE(AllBytes(Path("Morvo_00002.tmp"), 0x00));
+  for (const std::string& l : ui.Texts("pass")) EXPECT_EQ(l.find("Pass # 3"), std::string::npos);
+  ExpectIdle(ui);
+}
+
 TEST_F(FileShredTest, UltraShowsVerifyAfterPassThreeAndFourOverwriteAfterPassFour) {
   ASSERT_TRUE(MakeFile(Path("u.bin"), 1000));
   List("u.bin");
