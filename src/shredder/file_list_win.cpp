@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "engine/win_handles.h"
 #include "jobs/run_values.h"
 #include "shredder/file_list_model.h"
 #include "shredder/shred_rules.h"
@@ -118,13 +119,12 @@ bool RefuseFolder(HWND mainWindow, const std::string& path) {
 int AddFolderFiles(const std::string& folder) {
   const std::string base = WithBackslash(folder);
   WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((base + "*.*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return 0;
+  FindHandle search(FindFirstFileA((base + "*.*").c_str(), &found));
+  if (!search.valid()) return 0;
   int added = 0;
   do {
     if (TakenByAddFolder(found.dwFileAttributes) && FileList.Add(found.cFileName, base)) ++added;
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  } while (FindNextFileA(search.get(), &found));
   return added;
 }
 

@@ -4,9 +4,10 @@
 
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "engine/estimate.h"
+#include "engine/progress_text.h"
+#include "engine/win_handles.h"
 #include "jobs/run_values.h"
 #include "shredder/file_list_model.h"
 #include "shredder/shred_rules.h"
@@ -31,30 +32,6 @@ constexpr const char* kDeletingLine = "Deleting Files...";
 
 constexpr std::uint64_t kRepaintAbove = 1048576;  // longer files repaint around their writes
 constexpr int kBlocksPerStatus = 10;
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
-  FileHandle(FileHandle&& o) noexcept : h_(std::exchange(o.h_, INVALID_HANDLE_VALUE)) {}
-  FileHandle& operator=(FileHandle&& o) noexcept {
-    if (this != &o) {
-      Close();
-      h_ = std::exchange(o.h_, INVALID_HANDLE_VALUE);
-    }
-    return *this;
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() { Close(); }
-  HANDLE get() const { return h_; }
-  explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE; }
-  void Close() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE));
-  }
-
- private:
-  HANDLE h_;
-};
 
 // Read and write, shared with no one, contents kept; a file that vanished since validation
 // comes back empty (as the passes have always done).
@@ -141,7 +118,7 @@ bool WritePart(JobUi& ui, ShredRun& run, const FillBlock& block, int pass, std::
 
     const FileEntry entry = FileList.Entry(row);
     FileHandle file = OpenForOverwrite(entry.Path());
-    if (!file) {
+    if (!file.valid()) {
       if (ui.Ask(kOpenFailed + entry.name + kOverwriteSkipped, kCriticalCaption, kBoxOkCancel | kIconStop) ==
           kAnswerCancel) {
         HaltJob(ui);
@@ -154,9 +131,9 @@ bool WritePart(JobUi& ui, ShredRun& run, const FillBlock& block, int pass, std::
     if (size > kRepaintAbove) ui.FileListChanged(false);
 
     DWORD err = OverwriteFile(ui, file.get(), size, block, f, n, perPass, q);
-    // Each pass must reach the disk, not only the cache.
-    FlushFileBuffers(file.get());
-    file.Close();
+    // Each pass must reach the disk, not only the cache; a pass that could not is not done.
+    if (!FlushFileBuffers(file.get()) && err == 0) err = GetLastError();
+    if (!file.Close() && err == 0) err = GetLastError();
 
     if (err != 0) {
       // Counted like a verify error: the end message tells the user, "Halt on Verify Error"
@@ -188,7 +165,7 @@ void ReadBackPart(JobUi& ui, const FillBlock& block, const std::string& name, st
     ui.SetStatusLine(FileProgressText(f, n, q) + ", " + EstimateNow(2));
     const FileEntry entry = FileList.Entry(row);
     FileHandle file = OpenForOverwrite(entry.Path());
-    if (!file) {
+    if (!file.valid()) {
       if (ui.Ask(kOpenFailed + entry.name + kVerifySkipped, kCriticalCaption, kBoxOkCancel | kIconStop) ==
           kAnswerCancel) {
         HaltJob(ui);
@@ -231,7 +208,7 @@ bool CheckEntry(JobUi& ui, const std::string& path, std::uint64_t& size) {
     }
   }
   FileHandle file = OpenForOverwrite(path, OPEN_EXISTING);
-  if (!file) return false;
+  if (!file.valid()) return false;
   size = FileLength(file.get());
   return true;
 }
@@ -375,8 +352,8 @@ void ClearFileStatuses(JobUi& ui) {
 }
 
 void FileShred(JobUi& ui, const FileJobOptions& options) {
-  if (JobState != 0) return;
-  JobState = 2;
+  int idle = 0;
+  if (!JobState.compare_exchange_strong(idle, 2)) return;
   try {
     ui.ShowJobState(2);
     ShredRun run;
@@ -408,6 +385,15 @@ void FileShred(JobUi& ui, const FileJobOptions& options) {
     BytesWritten = 0;
     EstimatePaused = 0;
   }
+}
+
+namespace {
+bool ListIsEmpty() { return FileList.Empty(); }
+}  // namespace
+
+void RegisterFileJob() {
+  FileJobBody = FileShred;
+  FileListIsEmpty = ListIsEmpty;
 }
 
 }  // namespace zz

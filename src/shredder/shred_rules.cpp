@@ -78,10 +78,6 @@ std::string OverwritePassLine(int pass, int count, const std::string& patternNam
          "  Pattern = " + patternName;
 }
 
-std::string VerifyPassLine(const std::string& patternName) {
-  return "++ Verification Pass ++   Pattern = " + patternName;
-}
-
 std::string VerifyErrorsText(std::uint64_t count) {
   return "Errors During Verification Process = " + Grouped(count) + " verify error(s)";
 }

@@ -40,8 +40,7 @@ int FilePercent(std::uint64_t i, std::uint64_t n);  // floor(100 * i / n)
 std::string FileProgressText(std::uint64_t i, std::uint64_t n, int percent);
 // "Overwriting: Pass # p of count  Pattern = name"
 std::string OverwritePassLine(int pass, int count, const std::string& patternName);
-// "++ Verification Pass ++   Pattern = name"
-std::string VerifyPassLine(const std::string& patternName);
+// The read-back's pass line is the drive job's VerifyPassLine (engine/progress_text.h).
 // "Errors During Verification Process = n verify error(s)"
 std::string VerifyErrorsText(std::uint64_t count);
 

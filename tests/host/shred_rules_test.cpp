@@ -84,7 +84,6 @@ TEST(ShredRules, ProgressTexts) {
   EXPECT_EQ(FileProgressText(0, 7, 0), "File 0 of 7 - 0% Complete");
   EXPECT_EQ(FilePercent(2, 3), 66);
   EXPECT_EQ(OverwritePassLine(2, 9, "All Ones"), "Overwriting: Pass # 2 of 9  Pattern = All Ones");
-  EXPECT_EQ(VerifyPassLine("Random Pattern"), "++ Verification Pass ++   Pattern = Random Pattern");
   EXPECT_EQ(VerifyErrorsText(3), "Errors During Verification Process = 3 verify error(s)");
   EXPECT_EQ(VerifyErrorsText(12345), "Errors During Verification Process = 12,345 verify error(s)");
 }

@@ -544,6 +544,33 @@ TEST_F(FileShredTest, RenameThatKeepsFailingLeavesTheOldNameAndFreesTheNumber) {
   EXPECT_EQ(ui.Texts("pass"), (std::vector<std::string>{"Renaming Files..."}));
 }
 
+TEST_F(FileShredTest, RegisteredJobRunsOnTheWorkerThatStartJobStarts) {
+  RegisterFileJob();
+  JobRequest request;
+  request.kind = 2;
+  request.file = Options("1");
+  {
+    ShredRecorder ui;
+    StartJob(request, ui);  // empty list: job control refuses
+    EXPECT_EQ(ui.Texts("ask"), (std::vector<std::string>{"You must first add files to the list!"}));
+    EXPECT_EQ(WorkerThread, nullptr);
+  }
+  ASSERT_TRUE(MakeFile(Path("w.txt"), 10));
+  List("w.txt");
+  ShredRecorder ui;
+  StartJob(request, ui);
+  ASSERT_NE(WorkerThread, nullptr);
+  const ULONGLONG until = GetTickCount64() + 20000;
+  while (ui.Texts("state") != std::vector<std::string>{"2", "0"} && GetTickCount64() < until) Sleep(10);
+  OnWorkerDone();
+  EXPECT_EQ(ui.Texts("state"), (std::vector<std::string>{"2", "0"}));
+  EXPECT_EQ(ui.Count("done"), 1);
+  EXPECT_FALSE(Exists(Path("w.txt")));
+  EXPECT_TRUE(FileList.Empty());
+  FileJobBody = nullptr;
+  FileListIsEmpty = nullptr;
+}
+
 // U: is filled to the last byte; files written before keep their places.
 class FullDriveTest : public FileShredTest {
  protected:
