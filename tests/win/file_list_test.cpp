@@ -265,6 +265,38 @@ TEST_F(FileListTest, FolderAddsItsPlainTopLevelFilesOnce) {
   EXPECT_EQ(FileList.Count(), 2u);
 }
 
+// The folder browser owned by `owner`, once it shows (at most 10 s).
+HWND FindBrowser(HWND owner) {
+  for (int k = 0; k < 200; ++k) {
+    HWND found = nullptr;
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr))
+      if (GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w)) found = w;
+    if (found) return found;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+TEST_F(FileListTest, FolderBrowserOpensOnTheDriveRootWhichIsRefused) {
+  BoxAnswer refused("Folder Not Allowed", IDOK);
+  std::atomic<bool> browserSeen{false};
+  std::thread user([&] {
+    HWND browser = FindBrowser(host_);
+    if (!browser) return;
+    browserSeen = true;
+    Sleep(300);
+    PostMessageA(browser, WM_COMMAND, IDOK, 0);  // takes what is selected: the drive root
+  });
+  // C: because Wine's browser tree does not show the letters the harness links in later.
+  AddFolder(host_, "C:\\");
+  user.join();
+  refused.Join();
+  EXPECT_TRUE(browserSeen);
+  EXPECT_TRUE(refused.seen);
+  EXPECT_EQ(refused.seenText, "Cannot Add Root Folder!");
+  EXPECT_TRUE(FileList.Empty());
+}
+
 // Drives the open-file dialog: types the text into its file-name box and presses Open.
 class OpenDialogUser {
  public:
