@@ -186,6 +186,14 @@ HRESULT VsDrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const R
   auto fn = ThemeFunction<HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*)>("DrawThemeBackground");
   return fn ? fn(theme, dc, part, state, rect, clip) : 0;
 }
+BOOL VsIsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int state) {
+  auto fn = ThemeFunction<BOOL(WINAPI*)(HTHEME, int, int)>("IsThemeBackgroundPartiallyTransparent");
+  return fn ? fn(theme, part, state) : 0;
+}
+HRESULT VsDrawThemeParentBackground(HWND window, HDC dc, const RECT* rect) {
+  auto fn = ThemeFunction<HRESULT(WINAPI*)(HWND, HDC, const RECT*)>("DrawThemeParentBackground");
+  return fn ? fn(window, dc, rect) : 0;
+}
 HRESULT VsGetThemeBackgroundContentRect(HTHEME theme, HDC dc, int part, int state, const RECT* bounds,
                                         RECT* content) {
   auto fn = ThemeFunction<HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, RECT*)>(
@@ -255,7 +263,7 @@ void DrawClassicFace(HDC dc, RECT rc, UINT itemState, bool pushed, bool focused,
   }
 }
 
-void DrawThemedButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
+void DrawButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
   HWND button = di.hwndItem;
   HWND dialog = GetParent(button);
   HDC dc = di.hDC;
@@ -293,6 +301,9 @@ void DrawThemedButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
       }
       RECT clip = di.rcItem;
       InflateRect(&clip, -1, -1);
+      // The face's rounded corners let the old drawing show through; repaint what lies behind.
+      if (VsIsThemeBackgroundPartiallyTransparent(theme, BP_PUSH, state))
+        VsDrawThemeParentBackground(button, dc, &di.rcItem);
       VsDrawThemeBackground(theme, dc, BP_PUSH, state, &di.rcItem, &clip);
       RECT inner = di.rcItem;
       if (SUCCEEDED(VsGetThemeBackgroundContentRect(theme, dc, BP_PUSH, state, &di.rcItem, &inner))) content = inner;
@@ -310,7 +321,7 @@ void DrawThemedButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
 
   // Icon.
   IconHandle icon;
-  int iconId = static_cast<int>(tb.icon.load());
+  const int iconId = static_cast<int>(tb.icon.load());
   if (iconId) {
     if (!tb.iconWidth.load()) tb.iconWidth.store(GetSystemMetrics(SM_CXICON));
     if (!tb.iconHeight.load()) tb.iconHeight.store(GetSystemMetrics(SM_CYICON));
@@ -325,7 +336,6 @@ void DrawThemedButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
     }
     if (!icon.icon) {
       tb.icon.store(0);  // dropped for good
-      iconId = 0;
     }
   }
   const int iw = static_cast<int>(tb.iconWidth.load());
@@ -459,7 +469,10 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
       case WM_NCACTIVATE: {
         DialogFocus& entry = FocusEntry(dialog);
         if (wp) {
-          if (ThemedButton* tb = FindButton(entry.focus)) tb->keepFocus.store(0);
+          if (ThemedButton* tb = FindButton(entry.focus)) {
+            tb->keepFocus.store(0);
+            InvalidateRect(entry.focus, nullptr, FALSE);
+          }
           if (entry.focus && IsWindow(entry.focus) && IsChild(dialog, entry.focus)) SetFocus(entry.focus);
         } else {
           HWND focus = GetFocus();
@@ -477,7 +490,7 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
         const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
         if (di && di->CtlType == ODT_BUTTON) {
           if (ThemedButton* tb = FindButton(di->hwndItem)) {
-            DrawThemedButton(*tb, *di);
+            DrawButton(*tb, *di);
             return TRUE;
           }
         }
@@ -513,16 +526,16 @@ bool Resolve(HWND& dialog, int id, HWND& button) {
 }
 
 INT_PTR Detach(HWND button) {
+  // The user data of a control we never registered is not ours to read as a procedure.
   ThemedButton* tb = FindButton(button);
+  if (!tb) return 0;
   WNDPROC prev = PreviousProc(button);
   if (!prev) return 0;
   SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
   SetWindowLongPtrW(button, GWLP_USERDATA, 0);
-  if (tb) {
-    std::lock_guard<std::mutex> hold(tableLock);
-    tb->Clear();
-    tb->window.store(nullptr);
-  }
+  std::lock_guard<std::mutex> hold(tableLock);
+  tb->Clear();
+  tb->window.store(nullptr);
   return 0;
 }
 

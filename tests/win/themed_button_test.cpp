@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <uxtheme.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -226,6 +228,14 @@ TEST(ThemedButtonTable, DetachOnDestroyFreesTheEntryForReuse) {
   EXPECT_EQ(GetWindowLongPtrW(b, GWLP_WNDPROC), previous);
   EXPECT_EQ(GetWindowLongPtrW(b, GWLP_USERDATA), 0);
   EXPECT_EQ(ButtonProperty(dlg.hwnd(), 151, TBP_REGISTERED), 0);
+
+  // Detaching a control that was never registered leaves it alone, whatever its user data holds.
+  HWND plain = dlg.Button(152);
+  const LONG_PTR own = GetWindowLongPtrW(plain, GWLP_WNDPROC);
+  SetWindowLongPtrW(plain, GWLP_USERDATA, 0x1234);
+  ButtonProperty(dlg.hwnd(), 152, TBP_DETACH);
+  EXPECT_EQ(GetWindowLongPtrW(plain, GWLP_WNDPROC), own);
+  EXPECT_EQ(GetWindowLongPtrW(plain, GWLP_USERDATA), 0x1234);
 }
 
 TEST(ThemedButtonHover, DefaultButtonChangesStayOwnerDrawnAndClearKeepFocus) {
@@ -345,6 +355,47 @@ TEST(ThemedButtonPixels, DialogTextureChoosesBetweenTheTwoLooks) {
   EXPECT_NE(faces[0], faces[1]) << "themed " << ColourText(faces[0]) << ", classic " << ColourText(faces[1]);
 }
 
+TEST(ThemedButtonPixels, TheScreenShowsWhatTheHelpersExpectInBothLooks) {
+  // The checks of the main window read the screen from another process and compute the colour.
+  for (DWORD texture : {ETDT_DISABLE, ETDT_ENABLE}) {
+    TestDialog dlg;
+    SetDialogTexture(dlg.hwnd(), texture);
+    HWND b = dlg.Button(150);
+    for (const PixelCase& c : TINTS) {
+      ButtonProperty(dlg.hwnd(), 150, TBP_TINTCOLOR, c.tint);
+      ClientPixel(b, 0, 0);
+      const COLORREF want = zz::test::ExpectedButtonColour(b, c.tint, 60, 20);
+      const COLORREF seen = zz::test::WaitForScreenColour(b, 60, 20, want, TOLERANCE);
+      EXPECT_TRUE(NearColour(seen, want, TOLERANCE))
+          << c.what << (texture == ETDT_ENABLE ? ", themed" : ", classic") << ": saw " << ColourText(seen)
+          << ", expected " << ColourText(want);
+    }
+  }
+}
+
+TEST(ThemedButtonPixels, ThemedKeepFocusShowsTheDefaultedFace) {
+  TestDialog dlg;
+  SetDialogTexture(dlg.hwnd(), ETDT_ENABLE);
+  HWND b = dlg.Button(150);
+  ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR, 0);
+  auto snapshot = [&] {
+    ClientPixel(b, 0, 0);
+    std::vector<COLORREF> px;
+    HDC dc = GetDC(b);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) px.push_back(GetPixel(dc, x, y));
+    ReleaseDC(b, dc);
+    return px;
+  };
+  const auto normal = snapshot();
+  ButtonProperty(dlg.hwnd(), 150, TBP_KEEPFOCUS, 1);
+  const auto defaulted = snapshot();
+  ButtonProperty(dlg.hwnd(), 150, TBP_KEEPFOCUS, 0);
+  EXPECT_NE(normal, defaulted);
+  // Repainting over the defaulted face must not leave its rounded corners behind.
+  EXPECT_EQ(snapshot(), normal);
+}
+
 TEST(ThemedButtonPixels, ClassicKeepFocusShowsTheDarkOuterFrame) {
   TestDialog dlg;
   SetDialogTexture(dlg.hwnd(), ETDT_DISABLE);
@@ -414,6 +465,248 @@ TEST(ThemedButtonIcon, ASystemIconIsDrawnWhereItsPlacementSays) {
   const int left = 2 + iw / 3;
   EXPECT_GT(differs(left, left + iw), iw * 4) << "icon pixels where the left placement puts it";
   EXPECT_EQ(differs(100, 190), 0) << "nothing in the middle and the right";
+}
+
+// ---- a job's worker recolours the buttons --------------------------------------------------------
+
+struct Recolour {
+  HWND dialog;
+  COLORREF tint, text;
+};
+
+DWORD WINAPI RecolourFromWorker(void* param) {
+  const auto* r = static_cast<Recolour*>(param);
+  ButtonProperty(r->dialog, 150, TBP_TINTCOLOR, r->tint);
+  ButtonProperty(r->dialog, 150, TBP_TEXTCOLOR, r->text);
+  return 0;
+}
+
+TEST(ThemedButtonWorker, RecolouringARegisteredButtonNeedsNothingFromTheUiThread) {
+  // The UI thread does not pump while it waits here: a store that needed the button's thread
+  // (a cross-thread style change or message) would stall the worker.
+  TestDialog dlg;
+  SetDialogTexture(dlg.hwnd(), ETDT_DISABLE);
+  HWND b = dlg.Button(150);
+  ButtonProperty(dlg.hwnd(), 150, TBP_TINTCOLOR, GREEN);
+  ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR, 0);
+  Recolour r{dlg.hwnd(), RED, RGB(255, 255, 255)};
+  HANDLE worker = CreateThread(nullptr, 0, RecolourFromWorker, &r, 0, nullptr);
+  ASSERT_TRUE(worker);
+  const DWORD waited = WaitForSingleObject(worker, 5000);
+  if (waited != WAIT_OBJECT_0) {  // let it finish before failing, so nothing outlives the test
+    for (int i = 0; i < 100 && WaitForSingleObject(worker, 50) != WAIT_OBJECT_0; ++i) Pump();
+  }
+  CloseHandle(worker);
+  ASSERT_EQ(waited, WAIT_OBJECT_0);
+  EXPECT_EQ(ButtonProperty(dlg.hwnd(), 150, TBP_TINTCOLOR), static_cast<INT_PTR>(RED));
+  EXPECT_EQ(ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR), static_cast<INT_PTR>(RGB(255, 255, 255)));
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_TRUE(NearColour(ClientPixel(b, 60, 20), ExpectedTint(face, RED), TOLERANCE));
+}
+
+// ---- the pushed classic button and the editor's icons ---------------------------------------------
+
+// Bounding box of the pixels that differ from the classic face inside the given area.
+RECT InkBox(HWND window, const RECT& area) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  RECT box{area.right, area.bottom, area.left - 1, area.top - 1};
+  HDC dc = GetDC(window);
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if ((GetPixel(dc, x, y) & 0xFFFFFF) != face) {
+        box.left = std::min<LONG>(box.left, x);
+        box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x);
+        box.bottom = std::max<LONG>(box.bottom, y);
+      }
+  ReleaseDC(window, dc);
+  return box;
+}
+
+TEST(ThemedButtonPixels, PushedClassicContentMovesOnePixelRightAndDown) {
+  TestDialog dlg;
+  SetDialogTexture(dlg.hwnd(), ETDT_DISABLE);
+  HWND b = dlg.Button(150);
+  SetWindowPos(b, nullptr, 0, 0, 160, 60, SWP_NOMOVE | SWP_NOZORDER);
+  ButtonProperty(dlg.hwnd(), 150, TBP_ICON, reinterpret_cast<INT_PTR>(IDI_APPLICATION));
+  const RECT inner{5, 5, 150, 52};  // inside the frames of both states
+  ClientPixel(b, 0, 0);
+  const RECT up = InkBox(b, inner);
+  ASSERT_LT(up.left, up.right) << "the icon must show";
+  SendMessageW(b, BM_SETSTATE, TRUE, 0);
+  ClientPixel(b, 0, 0);
+  const RECT down = InkBox(b, inner);
+  SendMessageW(b, BM_SETSTATE, FALSE, 0);
+  EXPECT_EQ(down.left, up.left + 1);
+  EXPECT_EQ(down.top, up.top + 1);
+  EXPECT_EQ(down.right, up.right + 1);
+  EXPECT_EQ(down.bottom, up.bottom + 1);
+}
+
+std::string DistPath() {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string dir(self);
+  dir.resize(dir.find_last_of('\\'));
+  return dir + "\\..\\..\\dist\\ZevoZiririro.exe";
+}
+
+TEST(ThemedButtonIcon, EditorIconsAreInTheProgramAtBothSizes) {
+  HMODULE exe = LoadLibraryExA(DistPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_TRUE(exe) << DistPath();
+  struct Probe {
+    double u, v;
+    COLORREF colour;  // CLR_INVALID: transparent (the backdrop shows)
+  };
+  const struct {
+    int id;
+    const char* what;
+    std::vector<Probe> probes;
+  } icons[] = {
+      {801, "red disc, white bar", {{0.5, 0.5, RGB(255, 255, 255)}, {0.5, 0.25, RGB(255, 0, 0)},
+                                    {0.5, 0.78, RGB(255, 0, 0)}, {0.03, 0.03, CLR_INVALID}}},
+      {802, "arrow down", {{0.5, 0.2, RGB(0, 0, 0)}, {0.5, 0.8, RGB(0, 0, 0)}, {0.15, 0.2, CLR_INVALID},
+                           {0.15, 0.9, CLR_INVALID}}},
+      {803, "curved arrow", {{0.2, 0.88, RGB(0, 0, 0)}, {0.85, 0.44, RGB(0, 0, 0)}, {0.1, 0.1, CLR_INVALID},
+                             {0.9, 0.9, CLR_INVALID}}},
+  };
+  constexpr COLORREF backdrop = RGB(0, 128, 255);
+  for (int size : {32, 16}) {
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    for (const auto& icon : icons) {
+      HICON h = static_cast<HICON>(LoadImageA(exe, MAKEINTRESOURCEA(icon.id), IMAGE_ICON, size, size, 0));
+      ASSERT_TRUE(h) << icon.what << " " << size;
+      ICONINFO info{};
+      ASSERT_TRUE(GetIconInfo(h, &info));
+      BITMAP bm{};
+      GetObject(info.hbmColor, sizeof bm, &bm);
+      EXPECT_EQ(bm.bmWidth, size) << icon.what << ": loaded at its own size, not stretched";
+      DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+      HBRUSH fill = CreateSolidBrush(backdrop);
+      RECT all{0, 0, size, size};
+      FillRect(mem, &all, fill);
+      DeleteObject(fill);
+      DrawIconEx(mem, 0, 0, h, size, size, 0, nullptr, DI_NORMAL);
+      GdiFlush();
+      for (const Probe& p : icon.probes) {
+        const int x = static_cast<int>(p.u * size), y = static_cast<int>(p.v * size);
+        const COLORREF want = p.colour == CLR_INVALID ? backdrop : p.colour;
+        EXPECT_EQ(GetPixel(mem, x, y) & 0xFFFFFF, want) << icon.what << " " << size << " at " << x << "," << y;
+      }
+      DestroyIcon(h);
+    }
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+  }
+  FreeLibrary(exe);
+}
+
+// ---- the caption ---------------------------------------------------------------------------------
+
+// Ink of a caption: bounding box of the pixels in the given colour.
+RECT ColourBox(HWND window, COLORREF colour, int* count = nullptr, const RECT* within = nullptr) {
+  RECT area{};
+  GetClientRect(window, &area);
+  if (within) area = *within;
+  RECT box{area.right, area.bottom, -1, -1};
+  int n = 0;
+  HDC dc = GetDC(window);
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if ((GetPixel(dc, x, y) & 0xFFFFFF) == colour) {
+        ++n;
+        box.left = std::min<LONG>(box.left, x);
+        box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x);
+        box.bottom = std::max<LONG>(box.bottom, y);
+      }
+  ReleaseDC(window, dc);
+  if (count) *count = n;
+  return box;
+}
+
+constexpr COLORREF INK = RGB(0, 0, 128);  // a caption colour nothing else in the face uses
+
+RECT CaptionInk(const wchar_t* caption, DWORD style = BS_PUSHBUTTON) {
+  TestDialog dlg;
+  SetDialogTexture(dlg.hwnd(), ETDT_DISABLE);
+  HWND b = dlg.Button(150, style, caption);
+  ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR, INK);
+  ClientPixel(b, 0, 0);
+  return ColourBox(b, INK);
+}
+
+TEST(ThemedButtonCaption, AmpersandUnderlinesTheNextLetterAndTakesNoRoom) {
+  const RECT plain = CaptionInk(L"Save");
+  const RECT prefixed = CaptionInk(L"&Save");
+  ASSERT_GT(plain.right, plain.left) << "the caption must show";
+  // The right edge is the e's in both: the ampersand takes no width in the centring. (The
+  // underline may start a pixel left of the S's ink, so the left edges can differ.)
+  EXPECT_EQ(prefixed.right, plain.right) << "centred as if the ampersand were not there";
+  EXPECT_LE(prefixed.left, plain.left);
+  EXPECT_EQ(prefixed.top, plain.top);
+  EXPECT_GT(prefixed.bottom, plain.bottom) << "the underline below the S";
+}
+
+TEST(ThemedButtonCaption, CarriageReturnMakesTwoCentredLines) {
+  const RECT one = CaptionInk(L"Wipe");
+  const RECT two = CaptionInk(L"Wipe\rWipe");
+  ASSERT_GT(one.bottom, one.top);
+  const int lineHeight = (two.bottom - two.top) - (one.bottom - one.top);
+  EXPECT_GT(lineHeight, 8) << "the second line lies one line height lower";
+  EXPECT_EQ(two.left, one.left);
+  // The block stays centred: it grew by half a line upwards and half downwards (integer halves).
+  EXPECT_LE(std::abs((one.top - two.top) - (two.bottom - one.bottom)), 1);
+}
+
+TEST(ThemedButtonCaption, DisabledCaptionIsGreyOrEmbossed) {
+  const struct {
+    bool classic;
+    COLORREF shade;
+    const char* what;
+  } looks[] = {{true, GetSysColor(COLOR_BTNSHADOW), "classic: embossed"},
+               {false, GetSysColor(COLOR_GRAYTEXT), "themed: grey text"}};
+  for (const auto& look : looks) {
+    TestDialog dlg;
+    SetDialogTexture(dlg.hwnd(), look.classic ? ETDT_DISABLE : ETDT_ENABLE);
+    HWND b = dlg.Button(150, BS_PUSHBUTTON, L"MMMM");
+    ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR, INK);
+    EnableWindow(b, FALSE);
+    ClientPixel(b, 0, 0);
+    int ink = 0, shade = 0;
+    ColourBox(b, INK, &ink);
+    const RECT inside{8, 8, 112, 32};  // clear of the frames
+    ColourBox(b, look.shade, &shade, &inside);
+    EXPECT_EQ(ink, 0) << look.what << ": no text colour on a disabled button";
+    EXPECT_GT(shade, 10) << look.what << ": caption pixels in " << ColourText(look.shade);
+  }
+}
+
+TEST(ThemedButtonCaption, WithTheIconAtTheLeftARightAlignedCaptionIsCentredInTheSpaceLeft) {
+  // The pattern editor's buttons: icon at the left, caption style right-aligned.
+  TestDialog dlg;
+  SetDialogTexture(dlg.hwnd(), ETDT_DISABLE);
+  HWND b = dlg.Button(150, BS_PUSHBUTTON | BS_RIGHT, L"Wipe");
+  SetWindowPos(b, nullptr, 0, 0, 160, 42, SWP_NOMOVE | SWP_NOZORDER);
+  ButtonProperty(dlg.hwnd(), 150, TBP_TEXTCOLOR, INK);
+  ButtonProperty(dlg.hwnd(), 150, TBP_ICON, reinterpret_cast<INT_PTR>(IDI_APPLICATION));
+  ButtonProperty(dlg.hwnd(), 150, TBP_ICONALIGN, TBP_ALIGN_LEFT);
+  ClientPixel(b, 0, 0);
+  const RECT ink = ColourBox(b, INK);
+  ASSERT_GT(ink.right, ink.left);
+  // Classic content starts at x 2 and is 157 wide; the icon's third-width margin puts the free
+  // space from 2 + iw + iw / 3 to the content's right edge.
+  const int iw = GetSystemMetrics(SM_CXICON);
+  const int spaceLeft = 2 + iw + iw / 3, spaceRight = 2 + 157;
+  const int centre2 = static_cast<int>(ink.left + ink.right);
+  EXPECT_NEAR(centre2, spaceLeft + spaceRight, 4) << "ink " << ink.left << ".." << ink.right;
 }
 
 }  // namespace
