@@ -6,7 +6,8 @@
 # After start: DISPLAY, WINEPREFIX, ZZ_HARNESS (state folder) are exported, and the
 # drive letters below map to tmpfs mounts of the given sizes:
 #   T: 48 MiB   general job tests        U: 8 MiB    small drive
-ZZ_DRIVES=${ZZ_DRIVES:-"t:48m u:8m"}
+#   V: 6 GiB    files over 4 GiB (tmpfs holds only what is written)
+ZZ_DRIVES=${ZZ_DRIVES:-"t:48m u:8m v:6g"}
 
 zz_log() { printf 'harness: %s\n' "$*" >&2; }
 
