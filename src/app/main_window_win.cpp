@@ -19,6 +19,7 @@
 #include "jobs/run_values.h"
 #include "settings/morvo_ini.h"
 #include "shredder/file_list.h"
+#include "shredder/file_shred.h"
 
 namespace zz {
 
@@ -387,6 +388,7 @@ void StoreWindowSettings(HWND window) {
 void RunMainWindow() {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
+  RegisterFileJob();
   SmallFont = MakeVerdana(10);
   TitleFont = MakeVerdana(18);
   DialogTemplate t = BuildMainTemplate();
