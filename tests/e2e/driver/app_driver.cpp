@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include <commctrl.h>
+
 #include "app/control_ids.h"
 #include "app/dialog_units.h"
 
@@ -66,6 +68,8 @@ BOOL CALLBACK FindTopLevel(HWND w, LPARAM lp) {
   return FALSE;
 }
 
+}  // namespace
+
 void MouseClickAt(int x, int y) {
   SetCursorPos(x, y);
   INPUT in[3] = {};
@@ -82,7 +86,15 @@ void MouseClickAt(int x, int y) {
   SendInput(2, &in[1], sizeof(INPUT));
 }
 
-}  // namespace
+void MouseDoubleClickAt(int x, int y) {
+  MouseClickAt(x, y);
+  INPUT in[2] = {};
+  in[0].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].type = INPUT_MOUSE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, in, sizeof(INPUT));
+}
 
 bool WaitUntil(const std::function<bool()>& cond, int ms) {
   DWORD start = GetTickCount();
@@ -237,6 +249,51 @@ bool App::ChooseDriveWithMouse(char letter) {
   int height = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
   MouseClickAt((rows.left + rows.right) / 2, rows.top + index * height + height / 2);
   return WaitUntil([&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000);
+}
+
+int App::ListRows() const { return static_cast<int>(SendMessageW(Item(ID_FILE_LIST), LVM_GETITEMCOUNT, 0, 0)); }
+
+std::string App::ListCell(int row, int column) const {
+  constexpr int kChars = 512;
+  SIZE_T size = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
+  auto* remote = static_cast<char*>(VirtualAllocEx(process_.hProcess, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+  if (!remote) return "";
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.cchTextMax = kChars;
+  item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+  WriteProcessMemory(process_.hProcess, remote, &item, sizeof item, nullptr);
+  LRESULT len = SendMessageW(Item(ID_FILE_LIST), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote));
+  std::wstring text(kChars, L'\0');
+  ReadProcessMemory(process_.hProcess, remote + sizeof(LVITEMW), text.data(), kChars * sizeof(wchar_t), nullptr);
+  VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+  std::string narrow;
+  for (LRESULT i = 0; i < len && i < kChars; ++i) narrow += static_cast<char>(text[static_cast<size_t>(i)]);
+  return narrow;
+}
+
+RECT App::ListRowOnScreen(int row) const {
+  RECT r{LVIR_BOUNDS, 0, 0, 0};
+  auto* remote = VirtualAllocEx(process_.hProcess, nullptr, sizeof r, MEM_COMMIT, PAGE_READWRITE);
+  if (!remote) return {};
+  WriteProcessMemory(process_.hProcess, remote, &r, sizeof r, nullptr);
+  SendMessageW(Item(ID_FILE_LIST), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote));
+  ReadProcessMemory(process_.hProcess, remote, &r, sizeof r, nullptr);
+  VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+  MapWindowPoints(Item(ID_FILE_LIST), nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+bool App::AddFileThroughDialog(const std::string& path) {
+  int before = ListRows();
+  PostClick(ID_ADD_FILES);
+  HWND open = WaitForDialog("Add Multiple Files");
+  if (!open) return false;
+  HWND name = GetDlgItem(open, 0x47C);
+  if (!name) name = GetDlgItem(open, 0x480);
+  SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  PostMessageA(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(open, IDOK)));
+  return WaitUntil([&] { return ListRows() == before + 1; });
 }
 
 HWND App::WaitForDialog(const std::string& caption, int ms) const {

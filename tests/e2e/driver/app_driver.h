@@ -62,6 +62,14 @@ class App {
   // Picks a drive in the drive selector with the mouse, inside the opened list.
   bool ChooseDriveWithMouse(char letter);
 
+  // The file list (200): rows, a cell's text and a row's rectangle on the screen, read through
+  // memory lent in the program's process.
+  int ListRows() const;
+  std::string ListCell(int row, int column) const;
+  RECT ListRowOnScreen(int row) const;
+  // Adds a file through "Add Files" and its open-file dialog.
+  bool AddFileThroughDialog(const std::string& path);
+
   // A dialog or message box of the program other than the main window, by its caption.
   HWND WaitForDialog(const std::string& caption, int ms = kWaitMs) const;
   static std::string MessageText(HWND box) { return WindowText(GetDlgItem(box, 0xFFFF)); }
@@ -81,6 +89,10 @@ class App {
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
 };
+
+// Real mouse input at a point of the screen.
+void MouseClickAt(int x, int y);
+void MouseDoubleClickAt(int x, int y);
 
 // The folder and file helpers the scenarios need on the test drives.
 bool FileExists(const std::string& path);
