@@ -39,6 +39,18 @@ Tint ButtonTint(HWND button) {
   return Tint::kNone;
 }
 
+// Pixels of exactly this colour inside a window on the screen.
+int InkPixels(HWND window, COLORREF ink) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  HDC screen = GetDC(nullptr);
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += GetPixel(screen, x, y) == ink;
+  ReleaseDC(nullptr, screen);
+  return n;
+}
+
 std::string Ini(const char* drive, int customEnabled) {
   SettingsValues v;
   v.diskDrive = drive;
@@ -148,6 +160,7 @@ TEST_F(DriveJobTest, WipeOfADriveChosenInTheListRunsAndStopsFromTheDriveButton) 
   ASSERT_NE(busy, nullptr);
   EXPECT_EQ(StoredText(GetDlgItem(busy, 100)), "Waiting for cache.....");  // its thread sleeps
   EXPECT_EQ(app_->Text(ID_STATUS), "100% Complete");
+  EXPECT_GT(InkPixels(GetDlgItem(busy, 100), RGB(0, 0, 255)), 20) << "blue text";
 
   // Closing is refused while the job runs.
   PostMessageA(app_->Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -208,6 +221,59 @@ TEST_F(DriveJobTest, ALeftoverWorkFolderIsOfferedForCleaningAtStartUp) {
   App::Answer(box, IDYES);
   EXPECT_TRUE(WaitUntil([&] { return !FileExists("T:\\ZEZIZODO"); }));
   EXPECT_TRUE(WaitUntil([&] { return app_->Enabled(ID_DRIVE_BUTTON); }));
+}
+
+TEST_F(DriveJobTest, OnlyEnterOrAClickInsideTheOpenedListConfirmsADrive) {
+  for (const char* drive : {"T:", "U:"}) {
+    CreateDirectoryA((std::string(drive) + "\\ZEZIZODO").c_str(), nullptr);
+    WriteFileBytes(std::string(drive) + "\\ZEZIZODO\\Morvo_00001.tmp", "x");
+  }
+  app_ = std::make_unique<App>(Ini("C:\\", 0));
+  ASSERT_TRUE(app_->Start());
+  ASSERT_TRUE(WaitUntil([&] { return app_->Enabled(ID_DRIVE_BUTTON); }));
+  // Esc, or a click outside the list after hovering over T:, closes the list without a choice:
+  // no look for T:'s leftovers. Had either confirmed, T:'s question would block the window and
+  // come before U:'s.
+  ASSERT_TRUE(app_->ChooseDriveWithKeys('T', VK_ESCAPE));
+  ASSERT_TRUE(app_->ChooseDriveWithMouse('T', true));
+  // Arrow keys on the closed list (it keeps the focus after Esc) move the selection without
+  // confirming it either.
+  HWND list = app_->DriveList();
+  std::vector<std::string> items = app_->ListItems(list);
+  for (int i = app_->ListSelection(list); i >= 0 && i < static_cast<int>(items.size()) && items[i][0] != 'T'; ++i)
+    PressKey(VK_DOWN);
+  ASSERT_TRUE(WaitUntil([&] { return app_->ListItems(list)[app_->ListSelection(list)][0] == 'T'; }, 5000));
+  ASSERT_TRUE(app_->ChooseDriveWithKeys('U', VK_RETURN));
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const char* caption : {"Info Needed for Drive T:", "Info Needed for Drive U:"})
+      if (HWND b = app_->WaitForDialog(caption, 0)) box = b;
+    return box != nullptr;
+  }));
+  EXPECT_EQ(StoredText(box), "Info Needed for Drive U:");
+  App::Answer(box, IDNO);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+  EXPECT_TRUE(FileExists("U:\\ZEZIZODO\\Morvo_00001.tmp")) << "No keeps the work files";
+  EXPECT_TRUE(FileExists("T:\\ZEZIZODO\\Morvo_00001.tmp"));
+}
+
+TEST_F(DriveJobTest, SuspendStopsARunningJobAndIsAlwaysGranted) {
+  app_ = std::make_unique<App>(Ini("T:\\", 0));
+  ASSERT_TRUE(app_->Start());
+  ASSERT_TRUE(WaitUntil([&] { return app_->Enabled(ID_DRIVE_BUTTON); }));
+  DWORD_PTR granted = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(app_->Window(), WM_POWERBROADCAST, 4, 0, SMTO_NORMAL, 20000, &granted));
+  EXPECT_EQ(granted, 1u);
+  EXPECT_EQ(app_->Text(ID_DRIVE_BUTTON), "Morvo Drive");
+
+  app_->Click(ID_DRIVE_BUTTON);
+  ASSERT_TRUE(WaitUntil([&] { return app_->Text(ID_DRIVE_BUTTON) == "Stop Morvo"; }));
+  granted = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(app_->Window(), WM_POWERBROADCAST, 4, 0, SMTO_NORMAL, 20000, &granted));
+  EXPECT_EQ(granted, 1u);
+  EXPECT_TRUE(WaitUntil([&] { return app_->Enabled(ID_FILES_BUTTON); }, 40000)) << "the job ended";
+  EXPECT_EQ(app_->Text(ID_DRIVE_BUTTON), "Morvo Drive");
+  EXPECT_FALSE(FileExists("T:\\ZEZIZODO"));
 }
 
 TEST_F(DriveJobTest, AFullDriveLeavesTheDriveButtonDisabled) {

@@ -70,6 +70,15 @@ BOOL CALLBACK FindTopLevel(HWND w, LPARAM lp) {
 
 }  // namespace
 
+void MouseMoveTo(int x, int y) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  in.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  SendInput(1, &in, sizeof(INPUT));
+}
+
 void MouseClickAt(int x, int y) {
   SetCursorPos(x, y);
   INPUT in[3] = {};
@@ -228,7 +237,16 @@ int App::ListSelection(HWND combo) const { return static_cast<int>(SendMessageW(
 
 HWND App::DriveList() const { return GetDlgItem(Item(ID_DRIVE), ID_DRIVE); }
 
-bool App::ChooseDriveWithMouse(char letter) {
+// Clicks the closed list's field, each time at another place so that two clicks in a row are
+// not taken for a double-click.
+void App::OpenDriveList(HWND list) {
+  RECT field{};
+  GetWindowRect(list, &field);
+  clicks_ = (clicks_ + 1) % 4;
+  MouseClickAt(field.left + 20 + 15 * clicks_, (field.top + field.bottom) / 2);
+}
+
+bool App::ChooseDriveWithMouse(char letter, bool elsewhere) {
   HWND list = DriveList();
   std::vector<std::string> items = ListItems(list);
   int index = -1;
@@ -236,9 +254,7 @@ bool App::ChooseDriveWithMouse(char letter) {
     if (!items[i].empty() && items[i][0] == letter) index = static_cast<int>(i);
   if (index < 0) return false;
   SetForegroundWindow(window_);
-  RECT field{};
-  GetWindowRect(list, &field);
-  MouseClickAt((field.left + field.right) / 2, (field.top + field.bottom) / 2);
+  OpenDriveList(list);
   if (!WaitUntil([&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000)) return false;
   Search s{process_.dwProcessId, "ComboLBox", "", nullptr, nullptr};
   EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&s));
@@ -247,7 +263,17 @@ bool App::ChooseDriveWithMouse(char letter) {
   GetClientRect(s.found, &rows);
   MapWindowPoints(s.found, nullptr, reinterpret_cast<POINT*>(&rows), 2);
   int height = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
-  MouseClickAt((rows.left + rows.right) / 2, rows.top + index * height + height / 2);
+  int x = (rows.left + rows.right) / 2, y = rows.top + index * height + height / 2;
+  if (elsewhere) {
+    // Hover over the entry (it becomes the list's selection), then click outside the list.
+    MouseMoveTo(x, y);
+    if (!WaitUntil([&] { return ListSelection(list) == index; }, 5000)) return false;
+    RECT title{};
+    GetWindowRect(Item(ID_TITLE), &title);
+    MouseClickAt(title.left + 5, title.top + 5);
+  } else {
+    MouseClickAt(x, y);
+  }
   return WaitUntil([&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000);
 }
 
@@ -296,6 +322,24 @@ bool App::AddFileThroughDialog(const std::string& path) {
   return WaitUntil([&] { return ListRows() == before + 1; });
 }
 
+bool App::ChooseDriveWithKeys(char letter, WORD finalKey) {
+  HWND list = DriveList();
+  std::vector<std::string> items = ListItems(list);
+  int index = -1;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!items[i].empty() && items[i][0] == letter) index = static_cast<int>(i);
+  if (index < 0) return false;
+  SetForegroundWindow(window_);
+  OpenDriveList(list);
+  if (!WaitUntil([&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000)) return false;
+  int from = ListSelection(list);
+  for (int i = from; i < index; ++i) PressKey(VK_DOWN);
+  for (int i = from; i > index; --i) PressKey(VK_UP);
+  if (!WaitUntil([&] { return ListSelection(list) == index; }, 5000)) return false;
+  PressKey(finalKey);
+  return WaitUntil([&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000);
+}
+
 HWND App::WaitForDialog(const std::string& caption, int ms) const {
   HWND found = nullptr;
   WaitUntil(
@@ -322,6 +366,17 @@ bool App::WaitExit(int ms, DWORD* exitCode) {
   if (!process_.hProcess || WaitForSingleObject(process_.hProcess, ms) != WAIT_OBJECT_0) return false;
   if (exitCode) GetExitCodeProcess(process_.hProcess, exitCode);
   return true;
+}
+
+void PressKey(WORD vk) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[0].ki.wScan = in[1].ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(1, &in[0], sizeof(INPUT));
+  Sleep(50);  // the key is held while the program reads it
+  SendInput(1, &in[1], sizeof(INPUT));
 }
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -59,8 +59,12 @@ class App {
   int ListSelection(HWND combo) const;
   HWND DriveList() const;  // the drive selector's inner list
 
-  // Picks a drive in the drive selector with the mouse, inside the opened list.
-  bool ChooseDriveWithMouse(char letter);
+  // Picks a drive in the drive selector with the mouse, inside the opened list; elsewhere:
+  // hovers over the drive's entry, then closes the list with a click outside it.
+  bool ChooseDriveWithMouse(char letter, bool elsewhere = false);
+  // Opens the drive list with the mouse, moves to the drive with the arrow keys and ends with
+  // finalKey (Enter confirms, Esc closes the list without a choice).
+  bool ChooseDriveWithKeys(char letter, WORD finalKey);
 
   // The file list (200): rows, a cell's text and a row's rectangle on the screen, read through
   // memory lent in the program's process.
@@ -88,11 +92,16 @@ class App {
   std::string folder_;
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
+  int clicks_ = 0;
+  void OpenDriveList(HWND list);
 };
 
 // Real mouse input at a point of the screen.
+void MouseMoveTo(int x, int y);
 void MouseClickAt(int x, int y);
 void MouseDoubleClickAt(int x, int y);
+// Real key input: a press and release of one key.
+void PressKey(WORD vk);
 
 // The folder and file helpers the scenarios need on the test drives.
 bool FileExists(const std::string& path);
