@@ -160,7 +160,8 @@ TEST_F(DriveJobTest, WipeOfADriveChosenInTheListRunsAndStopsFromTheDriveButton) 
   ASSERT_NE(busy, nullptr);
   EXPECT_EQ(StoredText(GetDlgItem(busy, 100)), "Waiting for cache.....");  // its thread sleeps
   EXPECT_EQ(app_->Text(ID_STATUS), "100% Complete");
-  EXPECT_GT(InkPixels(GetDlgItem(busy, 100), RGB(0, 0, 255)), 20) << "blue text";
+  // Painted once before its thread sleeps: blue text.
+  EXPECT_TRUE(WaitUntil([&] { return InkPixels(GetDlgItem(busy, 100), RGB(0, 0, 255)) > 20; }, 5000));
 
   // Closing is refused while the job runs.
   PostMessageA(app_->Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
