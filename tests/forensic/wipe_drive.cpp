@@ -1,0 +1,191 @@
+// Console driver for the free-space wipe: runs the real job on one drive with a JobUi that
+// prints every text the job shows and answers every box with OK. The forensic, shutdown and
+// endless-pass checks and the benchmark run it and read its output.
+//
+//   forensic_wipe.exe DRIVE PATTERNS [--type N] [--log] [--shutdown] [--stop-at-write]
+//                     [--quiet]
+//
+// Exit code: 0 when the job returned without a stop box, 3 when it showed a stop box
+// ("Cannot Continue!" and the like), 2 on bad arguments, 4 when the job threw.
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/free_space_wipe.h"
+#include "jobs/job_control.h"
+#include "jobs/job_ui.h"
+#include "jobs/run_values.h"
+
+namespace {
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = '|';
+  return text;
+}
+
+// Stands in for the main thread's stop button: once the first writing status has been shown,
+// another thread sets the stop request, and the job waits for it so the stop lands mid-pass.
+class StopAtWrite {
+ public:
+  void Start() {
+    thread_ = std::thread([this] {
+      try {
+        std::unique_lock<std::mutex> hold(lock_);
+        if (!changed_.wait_for(hold, std::chrono::seconds(60), [this] { return seen_; })) return;
+        zz::StopRequested = 1;
+        std::printf("stop: requested\n");
+        stopped_ = true;
+        changed_.notify_all();
+      } catch (...) {
+      }
+    });
+  }
+  void OnWritingStatus() {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (seen_) return;
+    seen_ = true;
+    changed_.notify_all();
+    changed_.wait_for(hold, std::chrono::seconds(10), [this] { return stopped_; });
+  }
+  void Join() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      seen_ = true;  // lets the thread end when the job never wrote
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool seen_ = false;
+  bool stopped_ = false;
+  std::thread thread_;
+};
+
+class ConsoleUi : public zz::JobUi {
+ public:
+  ConsoleUi(bool quiet, StopAtWrite* stopper) : quiet_(quiet), stopper_(stopper) {}
+
+  void SetProgress(int percent) override {
+    if (!quiet_) std::printf("progress: %d\n", percent);
+  }
+  void SetStatusLine(const std::string& text) override {
+    lastStatus_ = text;
+    if (!quiet_ || text == "100% Complete") std::printf("status: %s\n", OneLine(text).c_str());
+    if (stopper_ && text.find(" written), ") != std::string::npos) stopper_->OnWritingStatus();
+  }
+  void SetPassLine(const std::string& text) override {
+    std::printf("pass: %s\n", OneLine(text).c_str());
+  }
+  int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
+    std::printf("box: %s: %s\n", OneLine(caption).c_str(), OneLine(text).c_str());
+    if ((flags & 0xF0) == zz::kIconStop) stopBoxes_++;
+    return (flags & 0xF) == zz::kBoxYesNo ? zz::kAnswerNo : zz::kAnswerOk;
+  }
+  void ShowCacheWait() override { std::printf("cachewait: show\n"); }
+  void CloseCacheWait() override { std::printf("cachewait: close\n"); }
+  void PostWorkerDone() override { std::printf("done: posted\n"); }
+  void ShowJobState(int state) override { std::printf("state: %d\n", state); }
+  void SetDriveButtonEnabled(bool enabled) override {
+    std::printf("drivebutton: %d\n", enabled ? 1 : 0);
+  }
+  void OpenFolder(const std::string& folder) override {
+    std::printf("openfolder: %s\n", folder.c_str());
+  }
+  void RequestShutdown() override {
+    std::printf("shutdown: requested\n");
+    zz::RequestShutdown();
+  }
+  void FileListChanged(bool) override {}
+
+  int stopBoxes() const { return stopBoxes_; }
+  const std::string& lastStatus() const { return lastStatus_; }
+
+ private:
+  bool quiet_;
+  StopAtWrite* stopper_;
+  int stopBoxes_ = 0;
+  std::string lastStatus_;
+};
+
+unsigned long long FreeBytes(const std::string& drive) {
+  ULARGE_INTEGER avail{}, total{}, free{};
+  std::string root = drive + "\\";
+  if (!GetDiskFreeSpaceExA(root.c_str(), &avail, &total, &free)) return 0;
+  return free.QuadPart;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: forensic_wipe DRIVE PATTERNS [--type N] [--log] [--shutdown] "
+               "[--stop-at-write] [--quiet]\n");
+  return 2;
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  zz::DriveJobOptions options;
+  options.drive = argv[1];
+  options.patternList = argv[2];
+  bool quiet = false, stopAtWrite = false;
+  for (int i = 3; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--type" && i + 1 < argc) {
+      options.wipeType = std::atoi(argv[++i]);
+    } else if (a == "--log") {
+      options.writeLog = true;
+    } else if (a == "--shutdown") {
+      options.shutdown = true;
+    } else if (a == "--stop-at-write") {
+      stopAtWrite = true;
+    } else if (a == "--quiet") {
+      quiet = true;
+    } else {
+      return Usage();
+    }
+  }
+  if (options.drive.size() != 2 || options.drive[1] != ':') return Usage();
+
+  StopAtWrite stopper;
+  ConsoleUi ui(quiet, stopAtWrite ? &stopper : nullptr);
+  if (stopAtWrite) stopper.Start();
+
+  unsigned long long freeBefore = FreeBytes(options.drive);
+  LARGE_INTEGER f{}, t0{}, t1{};
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t0);
+  zz::RunFreeSpaceWipe(ui, options);
+  QueryPerformanceCounter(&t1);
+  stopper.Join();
+
+  unsigned long long ms =
+      static_cast<unsigned long long>((t1.QuadPart - t0.QuadPart) * 1000 / f.QuadPart);
+  std::printf("free_before: %llu\n", freeBefore);
+  std::printf("free_after: %llu\n", FreeBytes(options.drive));
+  std::printf("elapsed_ms: %llu\n", ms);
+  std::printf("last_status: %s\n", OneLine(ui.lastStatus()).c_str());
+  return ui.stopBoxes() > 0 ? 3 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);  // every line out at once: a shutdown ends us hard
+  try {
+    return Run(argc, argv);
+  } catch (...) {
+    std::fprintf(stderr, "forensic_wipe: the job threw\n");
+    return 4;
+  }
+}
