@@ -34,7 +34,7 @@ install -m 755 "$exe" "$FX_DIR/wine/forensic_wipe.exe"
 fx_run 60 "$FX_DIR/wipe.log" "${FX_IN_PREFIX[@]}" wine "$FX_DIR/wine/forensic_wipe.exe" E: 3 --quiet
 [ "$FX_RC" -ne 124 ] || { fx_show_log "$FX_DIR/wipe.log"; fx_fail "the pass did not end within 60 s"; }
 [ "$FX_RC" -eq 0 ] || { fx_show_log "$FX_DIR/wipe.log"; fx_fail "the wipe ended with $FX_RC"; }
-grep -qx 'status: 100% Complete' "$FX_DIR/wipe.log" ||
+fx_filled "$FX_DIR/wipe.log" ||
   { fx_show_log "$FX_DIR/wipe.log"; fx_fail "the pass did not report a full drive"; }
 ! grep -q '^box: ' "$FX_DIR/wipe.log" ||
   { fx_show_log "$FX_DIR/wipe.log"; fx_fail "the wipe showed a message box"; }

@@ -130,3 +130,9 @@ fx_run() {
 }
 
 fx_show_log() { sed 's/^/    /' "$1" >&2; }
+
+# fx_filled LOG: the driver's output shows a pass that ended on a full drive ("100% Complete"
+# after the pass started, not the one of the random block build before it).
+fx_filled() {
+  awk '/^pass: Pass # /{p=1} p && $0 == "status: 100% Complete" {f=1} END{exit !f}' "$1"
+}

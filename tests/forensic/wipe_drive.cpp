@@ -3,7 +3,10 @@
 // endless-pass checks and the benchmark run it and read its output.
 //
 //   forensic_wipe.exe DRIVE PATTERNS [--type N] [--log] [--shutdown] [--stop-at-write]
-//                     [--quiet]
+//                     [--quiet] [--cache-wait-ms N] [--workfile-wait-ms N]
+//
+// The two waits shorten the fixed pauses after each pass and each work file, so the
+// benchmark can time the writing apart from them.
 //
 // Exit code: 0 when the job returned without a stop box, 3 when it showed a stop box
 // ("Cannot Continue!" and the like), 2 on bad arguments, 4 when the job threw.
@@ -119,17 +122,10 @@ class ConsoleUi : public zz::JobUi {
   std::string lastStatus_;
 };
 
-unsigned long long FreeBytes(const std::string& drive) {
-  ULARGE_INTEGER avail{}, total{}, free{};
-  std::string root = drive + "\\";
-  if (!GetDiskFreeSpaceExA(root.c_str(), &avail, &total, &free)) return 0;
-  return free.QuadPart;
-}
-
 int Usage() {
   std::fprintf(stderr,
                "usage: forensic_wipe DRIVE PATTERNS [--type N] [--log] [--shutdown] "
-               "[--stop-at-write] [--quiet]\n");
+               "[--stop-at-write] [--quiet] [--cache-wait-ms N] [--workfile-wait-ms N]\n");
   return 2;
 }
 
@@ -151,6 +147,10 @@ int Run(int argc, char** argv) {
       stopAtWrite = true;
     } else if (a == "--quiet") {
       quiet = true;
+    } else if (a == "--cache-wait-ms" && i + 1 < argc) {
+      zz::CacheWaitMs = std::atoi(argv[++i]);
+    } else if (a == "--workfile-wait-ms" && i + 1 < argc) {
+      zz::WorkFileWaitMs = std::atoi(argv[++i]);
     } else {
       return Usage();
     }
@@ -161,7 +161,7 @@ int Run(int argc, char** argv) {
   ConsoleUi ui(quiet, stopAtWrite ? &stopper : nullptr);
   if (stopAtWrite) stopper.Start();
 
-  unsigned long long freeBefore = FreeBytes(options.drive);
+  unsigned long long freeBefore = zz::FreeBytes(options.drive);
   LARGE_INTEGER f{}, t0{}, t1{};
   QueryPerformanceFrequency(&f);
   QueryPerformanceCounter(&t0);
@@ -172,7 +172,10 @@ int Run(int argc, char** argv) {
   unsigned long long ms =
       static_cast<unsigned long long>((t1.QuadPart - t0.QuadPart) * 1000 / f.QuadPart);
   std::printf("free_before: %llu\n", freeBefore);
-  std::printf("free_after: %llu\n", FreeBytes(options.drive));
+  std::printf("free_after: %llu\n",
+              static_cast<unsigned long long>(zz::FreeBytes(options.drive)));
+  std::printf("cache_wait_ms: %d\n", zz::CacheWaitMs.load());
+  std::printf("workfile_wait_ms: %d\n", zz::WorkFileWaitMs.load());
   std::printf("elapsed_ms: %llu\n", ms);
   std::printf("last_status: %s\n", OneLine(ui.lastStatus()).c_str());
   return ui.stopBoxes() > 0 ? 3 : 0;
