@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "console_ui.h"
 #include "engine/free_space_wipe.h"
 #include "jobs/job_control.h"
 #include "jobs/job_ui.h"
@@ -29,11 +30,8 @@
 
 namespace {
 
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = '|';
-  return text;
-}
+using zz::forensic::ConsoleUi;
+using zz::forensic::OneLine;
 
 // Stands in for the main thread's stop button: once the first writing status has been shown,
 // another thread sets the stop request, and the job waits for it so the stop lands mid-pass.
@@ -76,51 +74,18 @@ class StopAtWrite {
   std::thread thread_;
 };
 
-class ConsoleUi : public zz::JobUi {
- public:
-  ConsoleUi(bool quiet, StopAtWrite* stopper) : quiet_(quiet), stopper_(stopper) {}
+// Counts the bytes the job's writes really put on the drive (the job's own count adds whole
+// blocks, failed ones too, and is cleared at its end).
+std::atomic<unsigned long long> BytesOnDrive{0};
+BOOL (*RealWriteBlock)(HANDLE, const void*, DWORD, DWORD*) = nullptr;
 
-  void SetProgress(int percent) override {
-    if (!quiet_) std::printf("progress: %d\n", percent);
-  }
-  void SetStatusLine(const std::string& text) override {
-    lastStatus_ = text;
-    if (!quiet_ || text == "100% Complete") std::printf("status: %s\n", OneLine(text).c_str());
-    if (stopper_ && text.find(" written), ") != std::string::npos) stopper_->OnWritingStatus();
-  }
-  void SetPassLine(const std::string& text) override {
-    std::printf("pass: %s\n", OneLine(text).c_str());
-  }
-  int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
-    std::printf("box: %s: %s\n", OneLine(caption).c_str(), OneLine(text).c_str());
-    if ((flags & 0xF0) == zz::kIconStop) stopBoxes_++;
-    return (flags & 0xF) == zz::kBoxYesNo ? zz::kAnswerNo : zz::kAnswerOk;
-  }
-  void ShowCacheWait() override { std::printf("cachewait: show\n"); }
-  void CloseCacheWait() override { std::printf("cachewait: close\n"); }
-  void PostWorkerDone() override { std::printf("done: posted\n"); }
-  void ShowJobState(int state) override { std::printf("state: %d\n", state); }
-  void SetDriveButtonEnabled(bool enabled) override {
-    std::printf("drivebutton: %d\n", enabled ? 1 : 0);
-  }
-  void OpenFolder(const std::string& folder) override {
-    std::printf("openfolder: %s\n", folder.c_str());
-  }
-  void RequestShutdown() override {
-    std::printf("shutdown: requested\n");
-    zz::RequestShutdown();
-  }
-  void FileListChanged(bool) override {}
-
-  int stopBoxes() const { return stopBoxes_; }
-  const std::string& lastStatus() const { return lastStatus_; }
-
- private:
-  bool quiet_;
-  StopAtWrite* stopper_;
-  int stopBoxes_ = 0;
-  std::string lastStatus_;
-};
+BOOL CountingWriteBlock(HANDLE file, const void* data, DWORD size, DWORD* written) {
+  BOOL ok = RealWriteBlock(file, data, size, written);
+  DWORD error = GetLastError();
+  if (written) BytesOnDrive += *written;
+  SetLastError(error);
+  return ok;
+}
 
 int Usage() {
   std::fprintf(stderr,
@@ -158,9 +123,16 @@ int Run(int argc, char** argv) {
   if (options.drive.size() != 2 || options.drive[1] != ':') return Usage();
 
   StopAtWrite stopper;
-  ConsoleUi ui(quiet, stopAtWrite ? &stopper : nullptr);
-  if (stopAtWrite) stopper.Start();
+  ConsoleUi ui(quiet);
+  if (stopAtWrite) {
+    ui.onStatus = [&stopper](const std::string& text) {
+      if (text.find(" written), ") != std::string::npos) stopper.OnWritingStatus();
+    };
+    stopper.Start();
+  }
 
+  RealWriteBlock = zz::WriteBlock;
+  zz::WriteBlock = CountingWriteBlock;
   unsigned long long freeBefore = zz::FreeBytes(options.drive);
   LARGE_INTEGER f{}, t0{}, t1{};
   QueryPerformanceFrequency(&f);
@@ -174,6 +146,7 @@ int Run(int argc, char** argv) {
   std::printf("free_before: %llu\n", freeBefore);
   std::printf("free_after: %llu\n",
               static_cast<unsigned long long>(zz::FreeBytes(options.drive)));
+  std::printf("bytes_written: %llu\n", BytesOnDrive.load());
   std::printf("cache_wait_ms: %d\n", zz::CacheWaitMs.load());
   std::printf("workfile_wait_ms: %d\n", zz::WorkFileWaitMs.load());
   std::printf("elapsed_ms: %llu\n", ms);
