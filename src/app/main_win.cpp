@@ -1,7 +1,16 @@
 // Program entry: the start-up order of the application.
 #include <windows.h>
 
+#include "settings/morvo_ini.h"
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+  try {
+    zz::CreateSettings();
+    // the main window runs here
+    zz::ReleaseSettings();
+  } catch (...) {
+    // Nothing escapes the entry point; the process still ends normally.
+  }
   return 0;
 }

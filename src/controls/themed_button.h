@@ -26,4 +26,8 @@ inline constexpr int TBP_ALIGN_BOTTOM = 0x800;
 INT_PTR ButtonProperty(HWND dialog, int id, int code);
 INT_PTR ButtonProperty(HWND dialog, int id, int code, INT_PTR value);
 
+// For tests: whether GDI+ is started, and how many table entries exist (used and free).
+bool GdiplusRunning();
+int ThemedButtonSlots();
+
 }  // namespace zz

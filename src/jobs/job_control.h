@@ -42,6 +42,11 @@ struct JobRequest {
 
 extern HANDLE WorkerThread;  // main thread only; 0 when no worker is held
 
+// The file job and the file list's emptiness, set by the shredder at start-up; a null
+// FileListIsEmpty counts as an empty list, a null FileJobBody ends the worker at once.
+extern void (*FileJobBody)(JobUi& ui, const FileJobOptions& options);
+extern bool (*FileListIsEmpty)();
+
 void StartJob(const JobRequest& request, JobUi& ui);
 void RequestStop();
 void ApplyPriority(int priorityItem, int* grantedItem);  // grantedItem: what the system gave

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program's icons and writes them as .ico files (32x32 and 16x16, 32-bit colour
-with a 1-bit mask). Run from the repository root:  python3 src/resources/make_icons.py"""
+"""Draws the program's icons and writes them as .ico files, each 32x32 and 16x16: the application
+icon in 32-bit colour, the pattern editor's button icons (801, 802, 803) in 16 colours; all with a
+1-bit mask. Run from the repository root:  python3 src/resources/make_icons.py"""
 import math
 import os
 import struct
@@ -35,6 +36,47 @@ def ico(images):
     return head + entries + blobs
 
 
+# The standard 16-colour palette (r, g, b); 16-colour icons pick the nearest entry per pixel.
+PALETTE16 = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+    (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+
+
+def nearest16(r, g, b):
+    return min(range(16), key=lambda i: sum((c - p) ** 2 for c, p in zip((r, g, b), PALETTE16[i])))
+
+
+def ico16(images):
+    """Like ico(), but 4 bits per pixel with the 16-colour palette; alpha 0 is transparent."""
+    head = struct.pack("<HHH", 0, 1, len(images))
+    entries, blobs = b"", b""
+    offset = 6 + 16 * len(images)
+    for size, px in images:
+        xor_row = ((size * 4 + 31) // 32) * 4
+        mask_row = ((size + 31) // 32) * 4
+        xor, mask = b"", b""
+        for y in range(size - 1, -1, -1):  # bottom-up rows
+            nibbles = bytearray(xor_row)
+            bits = bytearray(mask_row)
+            for x in range(size):
+                r, g, b, a = px[y][x]
+                index = 0 if a == 0 else nearest16(r, g, b)
+                nibbles[x // 2] |= index << (4 if x % 2 == 0 else 0)
+                if a == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            xor += bytes(nibbles)
+            mask += bytes(bits)
+        palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE16)
+        bmp = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
+        blob = bmp + palette + xor + mask
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 16, 0, 1, 4, len(blob), offset)
+        offset += len(blob)
+        blobs += blob
+    return head + entries + blobs
+
+
 def render(size, shade):
     """shade(u, v) -> (r, g, b, a) for u, v in 0..1 at pixel centres."""
     return [[shade((x + 0.5) / size, (y + 0.5) / size) for x in range(size)] for y in range(size)]
@@ -60,8 +102,46 @@ def app(u, v):
     return (150, 150, 160, 255)
 
 
-def write(name, shade):
-    data = ico([(32, render(32, shade)), (16, render(16, shade))])
+BLACK = (0, 0, 0, 255)
+WHITE = (255, 255, 255, 255)
+
+
+def cancel(u, v):
+    # 801: a red disc crossed by a white horizontal bar.
+    d = math.hypot(u - 0.5, v - 0.5)
+    if d > 0.47:
+        return CLEAR
+    if abs(v - 0.5) < 0.11 and abs(u - 0.5) < 0.3:
+        return WHITE
+    if d > 0.41:
+        return (128, 0, 0, 255)
+    return (255, 0, 0, 255)
+
+
+def arrow_down(u, v):
+    # 802: a black arrow pointing down: a shaft, then a head whose point touches the bottom.
+    if 0.06 <= v <= 0.52 and abs(u - 0.5) <= 0.13:
+        return BLACK
+    if 0.5 <= v <= 0.94 and abs(u - 0.5) <= (0.94 - v) * 0.95:
+        return BLACK
+    return CLEAR
+
+
+def arrow_curved(u, v):
+    # 803: a black arrow that starts at the bottom left, bends up and points to the top right.
+    cx, cy, radius = 0.68, 0.94, 0.5
+    d = math.hypot(u - cx, v - cy)
+    if u <= cx and v <= cy and abs(d - radius) <= 0.08:
+        return BLACK
+    tip, top = 0.97, cy - radius  # the head points right at the height where the arc ends
+    if cx - 0.04 <= u <= tip and abs(v - top) <= (tip - u) * 0.85:
+        return BLACK
+    return CLEAR
+
+
+def write(name, shade, colours16=False):
+    images = [(32, render(32, shade)), (16, render(16, shade))]
+    data = ico16(images) if colours16 else ico(images)
     with open(os.path.join(OUT, name), "wb") as f:
         f.write(data)
 
@@ -69,3 +149,6 @@ def write(name, shade):
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write("app.ico", app)
+    write("cancel.ico", cancel, colours16=True)
+    write("arrow_down.ico", arrow_down, colours16=True)
+    write("arrow_curved.ico", arrow_curved, colours16=True)

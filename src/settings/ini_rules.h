@@ -25,12 +25,22 @@ struct SettingsValues {
   int haltOnErr = 0;
   int writeToLog = 0;
   int customEnabled = 0;
+
+  bool operator==(const SettingsValues&) const = default;
 };
 
 std::string FilterCustomText(std::string_view text);     // keeps alphabet characters only
 std::string NormalisePatternList(std::string_view text);
 double NumericValue(std::string_view text);               // the number a text begins with
 int RoundHalfEven(double value);
+
+// The setters' repairs, shared by the settings object and its tests.
+void StoreCustomTxt(SettingsValues& v, std::string_view text);   // filtered, never empty
+void StoreCustomPat(SettingsValues& v, std::string_view list);   // normalised, never empty
+void StoreCustomEnabled(SettingsValues& v, int enabled);
+void StoreWipeType(SettingsValues& v, int type);
+void StorePriority(SettingsValues& v, int priority);
+int FlagValue(int value);                                         // any non-zero -> 1
 
 // Reads one key the way the platform's INI reader does: (section, key, default) -> value.
 using IniReader = std::function<std::string(const char* section, const char* key, const char* def)>;

@@ -1,6 +1,7 @@
 // The one settings object and its file "Morvo.INI" beside the executable.
 #pragma once
 #include <windows.h>
+#include <unknwn.h>  // IUnknown, left out by WIN32_LEAN_AND_MEAN
 
 #include <string>
 

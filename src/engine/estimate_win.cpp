@@ -1,0 +1,35 @@
+// The estimate thread: one estimator step every 2 seconds while the main window lives.
+#include <windows.h>
+
+#include "engine/estimate.h"
+#include "engine/estimate_thread.h"
+#include "jobs/run_values.h"
+
+namespace zz {
+
+namespace {
+
+constexpr DWORD kEstimatePeriodMs = 2000;
+
+int SecondsSinceMidnight() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  return st.wHour * 3600 + st.wMinute * 60 + st.wSecond + (st.wMilliseconds >= 500 ? 1 : 0);
+}
+
+}  // namespace
+
+void RunEstimateThread(HWND mainWindow) {
+  EstimateState state;
+  while (IsWindow(mainWindow)) {
+    EstimateInput in;
+    in.planned = BytesPlanned;
+    in.written = BytesWritten;
+    in.paused = EstimatePaused == 1;
+    in.now = SecondsSinceMidnight();
+    if (auto text = EstimateStep(state, in)) SetEstimateText(*text);
+    Sleep(kEstimatePeriodMs);
+  }
+}
+
+}  // namespace zz

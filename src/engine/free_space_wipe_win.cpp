@@ -1,0 +1,373 @@
+// The free-space wipe job, the drive check and the clean-up of leftover work files.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/activity_log.h"
+#include "engine/estimate.h"
+#include "engine/free_space_wipe.h"
+#include "engine/progress_text.h"
+#include "engine/win_handles.h"
+#include "jobs/run_values.h"
+
+namespace zz {
+
+std::atomic<int> CacheWaitMs{10000};
+std::atomic<int> WorkFileWaitMs{100};
+std::atomic<int> WorkFileBlocks{kWorkFileBlocks};
+
+namespace {
+
+constexpr const char* kWorkFilePrefix = "Morvo_";
+constexpr const char* kWorkFileSuffix = ".tmp";
+constexpr const char* kTestFileName = "\\MORVO_TEST.DAT";
+constexpr const char* kCannotContinueCaption = "Cannot Continue!";
+constexpr const char* kCannotContinueText = "Error Writing to Drive ";
+constexpr const char* kVerifyErrorsCaption = "Verify Errors!";
+constexpr const char* kLeftoverText = "FreeSpace overwritten on previous session, Restore it?";
+constexpr const char* kLeftoverCaption = "Info Needed for Drive ";
+constexpr const char* kRemoveFailedCaption = "Error Removing Folder";
+constexpr DWORD kBlockSize = static_cast<DWORD>(FillBlockSize);
+constexpr std::uint32_t kUnreadableFileErrors = 2048;
+constexpr DWORD kErrorDiskQuotaExceeded = 1295;  // not in every SDK's headers
+
+std::uint64_t VolumeFreeBytes(const std::string& drive) {
+  char root[4] = {drive.size() > 0 ? drive[0] : '\0', ':', '\\', '\0'};
+  ULARGE_INTEGER available{}, total{}, free{};
+  if (!GetDiskFreeSpaceExA(root, &available, &total, &free)) return 0;
+  return free.QuadPart;
+}
+
+BOOL PlainWrite(HANDLE file, const void* data, DWORD size, DWORD* written) {
+  return WriteFile(file, data, size, written, nullptr);
+}
+
+void Wait(const std::atomic<int>& ms) {
+  int value = ms;
+  if (value > 0) Sleep(static_cast<DWORD>(value));
+}
+
+// Errors after which a write cannot store anything until space is freed.
+bool IsDiskFull(DWORD error) {
+  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ||
+         error == kErrorDiskQuotaExceeded;
+}
+
+bool FolderExists(const std::string& folder) {
+  DWORD attributes = GetFileAttributesA(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Names of the files (not folders) matching the wildcard, in listing order.
+std::vector<std::string> ListFiles(const std::string& wildcard, bool firstOnly) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  FindHandle find(FindFirstFileA(wildcard.c_str(), &found));
+  if (!find.valid()) return names;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    names.emplace_back(found.cFileName);
+    if (firstOnly) break;
+  } while (FindNextFileA(find.get(), &found));
+  return names;
+}
+
+bool HoldsWorkFile(const std::string& workFolder) {
+  return FolderExists(workFolder) && !ListFiles(WorkFileWildcard(workFolder), true).empty();
+}
+
+bool ValidDrive(const std::string& drive) {
+  if (drive.size() < 2 || drive[1] != ':') return false;
+  char c = drive[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The running values of one pass.
+struct PassProgress {
+  std::string drive;
+  std::uint64_t freeAtStart = 0;
+  std::uint64_t lastFree = 0;
+  int percent = 0;
+
+  std::uint64_t Used() const { return freeAtStart - lastFree; }
+
+  // A later reading above the first one (someone freed space) raises the base, so the
+  // used amount never turns negative and the percentage never passes 100.
+  void ReadFree() {
+    lastFree = FreeBytesOf(drive);
+    if (lastFree > freeAtStart) freeAtStart = lastFree;
+    percent = freeAtStart == 0 ? 0 : static_cast<int>(Used() * 100 / freeAtStart);
+  }
+};
+
+void VerifyWorkFile(JobUi& ui, const std::string& path, const FillBlock& block,
+                    const PassPlan& plan, const std::string& name, const PassProgress& progress,
+                    std::vector<unsigned char>& readBuffer) {
+  ui.SetStatusLine(WritingStatus(progress.percent, progress.Used(), EstimateNow(2)));
+  ui.SetPassLine(VerifyPassLine(name));
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) {
+    VerifyErrorCount += kUnreadableFileErrors;
+  } else {
+    LARGE_INTEGER length{};
+    GetFileSizeEx(file.get(), &length);
+    std::uint64_t blocks = static_cast<std::uint64_t>(length.QuadPart) / FillBlockSize;
+    if (readBuffer.size() != FillBlockSize) readBuffer.resize(FillBlockSize);
+    for (std::uint64_t k = 0; k < blocks; ++k) {
+      DWORD got = 0;
+      BOOL ok = ReadFile(file.get(), readBuffer.data(), kBlockSize, &got, nullptr);
+      if (!ok || got != kBlockSize || std::memcmp(readBuffer.data(), block.data(), FillBlockSize) != 0)
+        ++VerifyErrorCount;
+      if (StopRequested) break;
+    }
+    file.Close();
+    Wait(WorkFileWaitMs);
+  }
+  ui.SetPassLine(PassLine(plan.pass, plan.passCount, name));
+}
+
+}  // namespace
+
+std::uint64_t (*FreeBytesOf)(const std::string& drive) = VolumeFreeBytes;
+BOOL (*WriteBlock)(HANDLE file, const void* data, DWORD size, DWORD* written) = PlainWrite;
+
+std::uint64_t FreeBytes(const std::string& drive) { return FreeBytesOf(drive); }
+
+std::string WorkFolderOf(const std::string& drive) { return drive.substr(0, 2) + kWorkFolderName; }
+
+std::string WorkFilePath(const std::string& workFolder, int index) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%05d", index);
+  return workFolder + kWorkFilePrefix + number + kWorkFileSuffix;
+}
+
+std::string WorkFileWildcard(const std::string& workFolder) {
+  return workFolder + kWorkFilePrefix + "*" + kWorkFileSuffix;
+}
+
+void DeleteWorkFiles(const std::string& wildcard) {
+  std::string folder = wildcard.substr(0, wildcard.find_last_of('\\') + 1);
+  for (const std::string& name : ListFiles(wildcard, false)) DeleteFileA((folder + name).c_str());
+}
+
+void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {
+  const bool verify = IsVerifyCode(plan.code);
+  const std::string name = PatternName(BaseCode(plan.code));
+  const std::string wildcard = WorkFileWildcard(plan.workFolder);
+
+  if (FolderExists(plan.workFolder)) {
+    if (HoldsWorkFile(plan.workFolder)) DeleteWorkFiles(wildcard);
+  } else {
+    CreateDirectoryA(plan.workFolder.c_str(), nullptr);
+  }
+
+  if (plan.pass == 1) {
+    BytesPlanned = FreeBytes(plan.drive) * static_cast<std::uint64_t>(plan.passCount);
+    BytesWritten = 0;
+  } else {
+    EstimateNow(2);  // the time between passes does not count against the rate
+  }
+
+  ui.SetProgress(0);
+  ui.SetStatusLine(PassStartStatus(0, EstimateNow(0)));
+  ui.SetPassLine(PassLine(plan.pass, plan.passCount, name));
+  AppendLogLine(PassBeginEntry(plan.pass, plan.passCount, name));
+
+  PassProgress progress;
+  progress.drive = plan.drive;
+  progress.freeAtStart = FreeBytes(plan.drive);
+  progress.lastFree = progress.freeAtStart;
+  DWORD creationError = 0;
+  int index = 0;
+  // After a disk-full error the next write that stores nothing means the drive takes no
+  // more, even when its free space still reads above 0 (reserved blocks, quotas).
+  bool diskFullSeen = false;
+  bool noRoomLeft = false;
+  std::vector<unsigned char> readBuffer;
+
+  while (StopRequested == 0) {
+    ++index;
+    const std::string path = WorkFilePath(plan.workFolder, index);
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.valid()) {
+      creationError = GetLastError();
+      AppendLogLine(CreationErrorEntry(creationError));
+      ui.Ask(kCannotContinueText + plan.drive.substr(0, 1) + ":", kCannotContinueCaption,
+             kBoxOk | kIconStop);
+      StopRequested = 1;
+      ui.PostWorkerDone();
+      break;
+    }
+
+    const int blocks = WorkFileBlocks;
+    for (int b = 1; b <= blocks; ++b) {
+      DWORD written = 0;
+      BOOL ok = WriteBlock(file.get(), block.data(), kBlockSize, &written);
+      DWORD error = ok ? 0 : GetLastError();
+      BytesWritten += FillBlockSize;
+      if (b % 5 == 0) {
+        progress.ReadFree();
+        CurrentPercent = progress.percent;
+        ui.SetProgress(progress.percent);
+        ui.SetStatusLine(WritingStatus(progress.percent, progress.Used(), EstimateNow(0)));
+      }
+      if (StopRequested) break;
+      if (written > 0) {
+        diskFullSeen = false;
+      } else if (diskFullSeen) {
+        noRoomLeft = true;
+        break;
+      }
+      if (!ok && IsDiskFull(error)) {
+        progress.ReadFree();
+        if (progress.lastFree == 0) break;
+        diskFullSeen = true;
+        if (progress.lastFree < FillBlockSize) {
+          DWORD tail = 0;
+          WriteBlock(file.get(), block.data(), static_cast<DWORD>(progress.lastFree), &tail);
+          if (tail == 0) {
+            noRoomLeft = true;
+            break;
+          }
+          diskFullSeen = false;
+        }
+      }
+    }
+
+    // The data must be on the disk before the pass deletes the file.
+    FlushFileBuffers(file.get());
+    file.Close();
+    Wait(WorkFileWaitMs);
+
+    if (verify && StopRequested == 0)
+      VerifyWorkFile(ui, path, block, plan, name, progress, readBuffer);
+
+    if (progress.lastFree == 0 || noRoomLeft) {
+      ui.SetProgress(100);
+      ui.SetStatusLine(kFullStatus);
+      break;
+    }
+  }
+
+  if (StopRequested == 0) {
+    AppendLogLine(PassCompletedEntry(plan.pass, plan.passCount, name));
+    // Give the drive's write cache time before the files go.
+    if (MainWindowMinimized == 0) {
+      ui.ShowCacheWait();
+      Wait(CacheWaitMs);
+      ui.CloseCacheWait();
+    } else {
+      Wait(CacheWaitMs);
+    }
+  } else if (creationError == 0) {
+    AppendLogLine(PassInterruptedEntry(plan.pass, plan.passCount, name));
+  }
+
+  DeleteWorkFiles(wildcard);
+}
+
+void RunFreeSpaceWipe(JobUi& ui, const DriveJobOptions& options) {
+  if (!ValidDrive(options.drive)) {
+    ui.PostWorkerDone();  // nothing to do; lets the main thread release the worker
+    return;
+  }
+  int idle = 0;
+  if (!JobState.compare_exchange_strong(idle, 1)) return;
+  ui.ShowJobState(1);
+
+  const std::string list =
+      options.patternList.empty() ? PresetFor(options.wipeType) : options.patternList;
+  const std::string drive = options.drive.substr(0, 2);
+  const char letter = drive[0];
+  const std::string workFolder = WorkFolderOf(drive);
+
+  if (options.writeLog) {
+    SetLogPath(LogPathFor(letter));
+    AppendLogLine(JobBeginEntry(letter));
+    AppendLogLine(JobStartEntry(WipeTypeName(options.wipeType), LocalNow()));
+  }
+  CurrentPercent = -1;
+
+  const int passCount = PassCount(list);
+  FillBlock block;
+  FillBuildState buildState;
+  for (int pass = 1; pass <= passCount; ++pass) {
+    const int code = PassCode(list, pass);
+    BuildFillBlock(code, options.customText, ui, buildState, block);
+    // A code without a block of its own writes the previous pass's block; with none at
+    // all there is nothing to write.
+    if (block.size() == FillBlockSize) RunPass(ui, block, PassPlan{drive, workFolder, pass, passCount, code});
+    if (StopRequested) break;
+  }
+
+  std::string result;
+  if (StopRequested == 0) {
+    ui.PostWorkerDone();
+    result = EndedNormallyText(LocalNow());
+    if (options.shutdown) ui.RequestShutdown();
+  } else {
+    result = StoppedByUserText(LocalNow());
+  }
+
+  RemoveDirectoryA(workFolder.c_str());
+  JobState = 0;
+  StopRequested = 0;
+  CurrentPercent = 0;
+
+  const std::uint32_t verifyErrors = VerifyErrorCount;
+  if (verifyErrors != 0)
+    ui.Ask("Errors During Verification Process = " + Grouped(verifyErrors) + " verify error(s)",
+           kVerifyErrorsCaption, kBoxOk | kIconExclamation);
+  AppendLogLine(ResultEntry(result, verifyErrors));
+  AppendLogLine(kJobEndEntry);
+  AppendLogLine(kSeparatorEntry);
+
+  SetLogPath("");
+  BytesWritten = 0;
+  BytesPlanned = 0;
+  EstimatePaused = 0;
+  ui.ShowJobState(0);
+}
+
+bool DriveCheck(const std::string& drive) {
+  if (!ValidDrive(drive) || FreeBytes(drive) == 0) return false;
+  const std::string path = drive.substr(0, 2) + kTestFileName;
+  bool written = false;
+  {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.valid()) {
+      const std::string line = drive.substr(0, 2) + "\r\n";
+      DWORD count = 0;
+      written = WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &count, nullptr) &&
+                count == line.size();
+      if (!file.Close()) written = false;
+    }
+  }
+  DeleteFileA(path.c_str());
+  return written;
+}
+
+void LeftoverCheck(JobUi& ui, const std::string& drive) {
+  const std::string d = drive.substr(0, 2);
+  const std::string folder = d + kWorkFolderName;
+  if (ValidDrive(d) && HoldsWorkFile(folder)) {
+    if (ui.Ask(kLeftoverText, kLeftoverCaption + d, kBoxYesNo | kIconQuestion) == kAnswerYes) {
+      DeleteWorkFiles(WorkFileWildcard(folder));
+      if (!RemoveDirectoryA(folder.c_str())) {
+        const std::string text = "Folder Not Empty, Could Not Remove:\r\rYou can delete all of the "
+                                 "Morvo... .tmp files in the\rfolder " +
+                                 folder + "   manually...\r\rNow opening " + folder;
+        ui.Ask(text, kRemoveFailedCaption, kBoxOk | kIconStop);
+        ui.OpenFolder(folder);
+      }
+    }
+  }
+  ui.SetDriveButtonEnabled(DriveCheck(d));
+}
+
+}  // namespace zz

@@ -1,0 +1,207 @@
+// Starting, stopping and prioritising the worker, and the estimate thread.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "drive_files.h"
+#include "engine/estimate_thread.h"
+#include "engine/free_space_wipe.h"
+#include "jobs/job_control.h"
+#include "jobs/run_values.h"
+#include "recorder.h"
+
+namespace zz {
+namespace {
+
+using test::Event;
+
+// Waits for a condition, at most `ms`; true when it came.
+template <typename F>
+bool WaitFor(F condition, DWORD ms = 10000) {
+  ULONGLONG until = GetTickCount64() + ms;
+  while (!condition()) {
+    if (GetTickCount64() > until) return false;
+    Sleep(10);
+  }
+  return true;
+}
+
+// A file job that runs until released or stopped, following the worker contract.
+std::atomic<int> gBodies{0};
+std::atomic<int> gRelease{0};
+std::atomic<int> gBodyRename{0};
+void HeldFileJob(JobUi& ui, const FileJobOptions& options) {
+  int idle = 0;
+  if (!JobState.compare_exchange_strong(idle, 2)) return;
+  ++gBodies;
+  gBodyRename = options.rename ? 1 : 0;
+  ui.ShowJobState(2);
+  for (int i = 0; i < 1000 && !gRelease && !StopRequested; ++i) Sleep(10);
+  if (!StopRequested) ui.PostWorkerDone();
+  JobState = 0;
+  StopRequested = 0;
+  ui.ShowJobState(0);
+}
+bool NeverEmpty() { return false; }
+
+class JobControl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRunValues();
+    gBodies = 0;
+    gRelease = 0;
+    FileJobBody = HeldFileJob;
+    FileListIsEmpty = NeverEmpty;
+    CacheWaitMs = 0;
+    WorkFileWaitMs = 0;
+    test::EmptyFolder("U:\\");
+  }
+  void TearDown() override {
+    gRelease = 1;
+    WaitFor([] { return JobState == 0; });
+    OnWorkerDone();
+    FileJobBody = nullptr;
+    FileListIsEmpty = nullptr;
+    CacheWaitMs = 10000;
+    WorkFileWaitMs = 100;
+    test::EmptyFolder("U:\\");
+    ResetRunValues();
+  }
+  static JobRequest FileRequest(int item) {
+    JobRequest r;
+    r.kind = 2;
+    r.priorityItem = item;
+    r.file.rename = true;
+    return r;
+  }
+};
+
+TEST_F(JobControl, FileJobWithEmptyListSaysNothingToDo) {
+  FileListIsEmpty = nullptr;  // no list known: empty
+  VerifyErrorCount = 9;
+  test::Recorder ui;
+  StartJob(FileRequest(3), ui);
+  ASSERT_EQ(ui.Events().size(), 1u);
+  Event e = ui.Events()[0];
+  EXPECT_EQ(e.kind, "ask");
+  EXPECT_EQ(e.text, "You must first add files to the list!");
+  EXPECT_EQ(e.caption, "Nothing to do!");
+  EXPECT_EQ(e.flags, kBoxOk | kIconExclamation);
+  EXPECT_EQ(WorkerThread, nullptr);
+  EXPECT_EQ(VerifyErrorCount, 0u);
+}
+
+TEST_F(JobControl, WorkerRunsAtTheChosenPriorityWhichCanChange) {
+  test::Recorder ui;
+  StartJob(FileRequest(5), ui);
+  ASSERT_NE(WorkerThread, nullptr);
+  ASSERT_TRUE(WaitFor([] { return gBodies == 1; }));
+  EXPECT_EQ(gBodyRename, 1);
+  EXPECT_EQ(GetThreadPriority(WorkerThread), THREAD_PRIORITY_HIGHEST);
+
+  int granted = 0;
+  ApplyPriority(1, &granted);
+  EXPECT_EQ(GetThreadPriority(WorkerThread), THREAD_PRIORITY_LOWEST);
+  EXPECT_EQ(granted, 1);
+
+  gRelease = 1;
+  ASSERT_TRUE(WaitFor([&] { return ui.Count("done") == 1 && JobState == 0; }));
+  OnWorkerDone();
+  EXPECT_EQ(WorkerThread, nullptr);
+  // Without a worker a new choice only waits for the next start.
+  ApplyPriority(4, &granted);
+  EXPECT_EQ(granted, 4);
+}
+
+TEST_F(JobControl, StopReleasesTheWorkerWhichWindsDown) {
+  test::Recorder ui;
+  StartJob(FileRequest(3), ui);
+  ASSERT_TRUE(WaitFor([] { return JobState == 2; }));
+  RequestStop();
+  EXPECT_EQ(WorkerThread, nullptr);
+  EXPECT_EQ(StopRequested, 1);
+  RequestStop();  // already stopping: nothing
+  ASSERT_TRUE(WaitFor([&] { return JobState == 0 && ui.Count("state") == 2; }));
+  EXPECT_EQ(ui.Count("done"), 0);
+  EXPECT_EQ(StopRequested, 0);
+  EXPECT_EQ(gBodies, 1);
+}
+
+TEST_F(JobControl, StopWithoutAJobDoesNothing) {
+  RequestStop();
+  EXPECT_EQ(StopRequested, 0);
+}
+
+TEST_F(JobControl, SecondStartWhileTheFirstIsHeldStartsNothing) {
+  test::Recorder ui;
+  StartJob(FileRequest(3), ui);
+  HANDLE first = WorkerThread;
+  StartJob(FileRequest(3), ui);
+  EXPECT_EQ(WorkerThread, first);
+  gRelease = 1;
+  ASSERT_TRUE(WaitFor([&] { return ui.Count("done") == 1 && JobState == 0; }));
+  OnWorkerDone();
+  EXPECT_EQ(gBodies, 1);
+}
+
+TEST_F(JobControl, DriveJobStartedTwiceRunsOnce) {
+  JobRequest r;
+  r.kind = 1;
+  r.drive.drive = "U:";
+  r.drive.wipeType = 1;
+  r.drive.patternList = "1";
+  test::Recorder ui;
+  StartJob(r, ui);
+  StartJob(r, ui);  // the double click
+  ASSERT_TRUE(WaitFor([&] { return ui.Count("done") == 1 && ui.Count("state") == 2; }, 60000));
+  OnWorkerDone();
+  EXPECT_EQ(ui.Texts("state"), (std::vector<std::string>{"1", "0"}));
+  EXPECT_EQ(WorkerThread, nullptr);
+  EXPECT_FALSE(test::Exists("U:\\ZEZIZODO"));
+}
+
+TEST_F(JobControl, FileJobWithoutBodyReleasesTheWorker) {
+  FileJobBody = nullptr;
+  test::Recorder ui;
+  StartJob(FileRequest(3), ui);
+  ASSERT_TRUE(WaitFor([&] { return ui.Count("done") == 1; }));
+  OnWorkerDone();
+  EXPECT_EQ(WorkerThread, nullptr);
+  EXPECT_EQ(JobState, 0);
+}
+
+TEST_F(JobControl, ShutdownPrivilegeCanBeEnabled) { EXPECT_NE(EnableShutdownPrivilege(), 0); }
+
+DWORD WINAPI EstimateThread(LPVOID window) {
+  RunEstimateThread(static_cast<HWND>(window));
+  return 0;
+}
+
+TEST_F(JobControl, EstimateThreadFollowsThePlanUntilTheWindowGoes) {
+  HWND window = CreateWindowExA(0, "STATIC", "main", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, EstimateThread, window, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  // Nothing planned, nothing written: no rate.
+  EXPECT_TRUE(WaitFor([] { return GetEstimateText() == "Est. Time Remain: a few seconds"; }, 5000));
+  BytesPlanned = 1000000;
+  EXPECT_TRUE(WaitFor([] { return GetEstimateText() == "Est. Time Remain: *Unknown*"; }, 5000));
+  DestroyWindow(window);
+  EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+  CloseHandle(thread);
+}
+
+TEST_F(JobControl, StartEstimateThreadRunsTheEstimator) {
+  HWND window = CreateWindowExA(0, "STATIC", "main", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  StartEstimateThread(window);
+  EXPECT_TRUE(WaitFor([] { return GetEstimateText() == "Est. Time Remain: a few seconds"; }, 5000));
+  DestroyWindow(window);
+  Sleep(2100);  // let it notice, so it does not outlive this test's values
+}
+
+}  // namespace
+}  // namespace zz
