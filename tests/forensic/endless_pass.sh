@@ -18,14 +18,16 @@ mkfs.ext4 -F -q -m 5 -E root_owner="$(id -u "$user"):$(id -g "$user")" "$img"
 fx_loop_image "$img"
 fx_mount "$FX_LOOP" "$FX_DIR/mnt"
 
-# The ground the check stands on: filled by the user, the drive refuses writes while its
-# free space (reserved blocks included) is still above one block.
+# The ground the check stands on: filled by the user with 512 KiB writes, the drive refuses
+# the next one while the free space the user is offered (what Wine reports) still reads above
+# 0, so a pass that trusts the reading alone goes on writing forever.
 setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
   dd if=/dev/zero of="$FX_DIR/mnt/fill" bs=512K status=none 2>/dev/null &&
   fx_fail "the user filled the drive without a disk-full error"
-free=$(( $(stat -f -c '%f * %S' "$FX_DIR/mnt") ))
+free=$(( $(stat -f -c '%a * %S' "$FX_DIR/mnt") ))
 rm -f "$FX_DIR/mnt/fill"
-[ "$free" -gt 524288 ] || fx_fail "free space after the user's fill is only $free bytes"
+[ "$free" -ge 4096 ] || fx_fail "free space after the user's fill reads only $free bytes"
+fx_log "free space read after the user's fill: $free bytes"
 
 fx_own_prefix "$FX_DIR/wine" "$user"
 fx_drive_letter e "$FX_DIR/mnt" "$FX_PREFIX"
