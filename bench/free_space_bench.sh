@@ -20,7 +20,7 @@ export ZZ_DRIVES="b:$size"
 zz_harness_start
 LOOP=
 bench_stop() {
-  zz_harness_stop
+  zz_harness_stop || true
   [ -z "$LOOP" ] || losetup -d "$LOOP" 2>/dev/null || true
 }
 trap bench_stop EXIT

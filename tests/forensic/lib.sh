@@ -86,11 +86,25 @@ fx_own_prefix() {
   fi
   FX_IN_PREFIX+=(env -u DISPLAY -u XDG_RUNTIME_DIR HOME="$dir/home" WINEPREFIX="$FX_PREFIX"
                  WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=")
-  fx_on_exit "$(printf '%q ' "${FX_IN_PREFIX[@]}") wineserver -k >/dev/null 2>&1"
+  fx_on_exit "fx_end_prefix $(printf '%q ' "$FX_PREFIX" "${FX_IN_PREFIX[@]}")"
   "${FX_IN_PREFIX[@]}" wineserver -p || fx_fail "no wineserver for $FX_PREFIX"
   fx_run 120 "$dir/wineboot.log" "${FX_IN_PREFIX[@]}" wineboot -i
   [ "$FX_RC" -eq 0 ] && [ -d "$FX_PREFIX/dosdevices" ] ||
     { fx_show_log "$dir/wineboot.log"; fx_fail "cannot make the prefix $FX_PREFIX"; }
+}
+
+# fx_end_prefix PREFIX RUNNER...: ends the prefix's wineserver and waits for it; a process
+# of the prefix that outlives it (one still starting when the server went) is ended by PID.
+fx_end_prefix() {
+  local prefix=$1 p
+  shift
+  "$@" wineserver -k >/dev/null 2>&1 || true
+  timeout 20 "$@" wineserver -w >/dev/null 2>&1 || true
+  for p in /proc/[0-9]*; do
+    if tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+      kill -9 "${p#/proc/}" 2>/dev/null || true
+    fi
+  done
 }
 
 # A marker text unique to this run, so nothing else on the image can hold it.
