@@ -6,7 +6,8 @@
 # After start: DISPLAY, WINEPREFIX, ZZ_HARNESS (state folder) are exported, and the
 # drive letters below map to tmpfs mounts of the given sizes:
 #   T: 48 MiB   general job tests        U: 8 MiB    small drive
-ZZ_DRIVES=${ZZ_DRIVES:-"t:48m u:8m"}
+#   V: 6 GiB    files over 4 GiB (tmpfs holds only what is written)
+ZZ_DRIVES=${ZZ_DRIVES:-"t:48m u:8m v:6g"}
 
 zz_log() { printf 'harness: %s\n' "$*" >&2; }
 
@@ -47,6 +48,13 @@ zz_harness_start() {
     ZZ_MOUNTS+=("$dir")
     ln -sfn "$dir" "$WINEPREFIX/dosdevices/$letter:"
   done
+  # The mount manager reads the drive letters when the session starts: restart the session so
+  # that the new drives are listed by GetLogicalDriveStrings too.
+  # The session's services are started here, away from the callers' output pipes.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w
+  wineserver -p
+  wineboot </dev/null >/dev/null 2>&1
 }
 
 # Mounts a folder as a further drive letter of the prefix, unmounted by zz_harness_stop.

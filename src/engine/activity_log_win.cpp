@@ -43,15 +43,20 @@ void ApplySizeLimit(HANDLE file) {
 }  // namespace
 
 void AppendLogLine(const std::string& text) {
-  std::string path = GetLogPath();
-  if (path.empty()) return;
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return;
-  LARGE_INTEGER zero{};
-  if (!SetFilePointerEx(file.get(), zero, nullptr, FILE_END)) return;
-  if (!WriteAll(file.get(), LogLine(LocalNow(), text))) return;
-  ApplySizeLimit(file.get());
+  // A log that cannot be written or trimmed (even one too large to trim in memory) must
+  // never end the job that is logging.
+  try {
+    std::string path = GetLogPath();
+    if (path.empty()) return;
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return;
+    LARGE_INTEGER zero{};
+    if (!SetFilePointerEx(file.get(), zero, nullptr, FILE_END)) return;
+    if (!WriteAll(file.get(), LogLine(LocalNow(), text))) return;
+    ApplySizeLimit(file.get());
+  } catch (...) {
+  }
 }
 
 }  // namespace zz

@@ -32,9 +32,40 @@ struct WorkerStart {
 
 int ClampItem(int item) { return item < 1 ? 1 : item > 5 ? 5 : item; }
 
+// Passes every call on and remembers whether the job has already announced its end, so a
+// job failing afterwards is not announced twice: a second notice would release the handle
+// of a job started in between.
+class WorkerSeam : public JobUi {
+ public:
+  explicit WorkerSeam(JobUi& ui) : ui_(ui) {}
+  bool DonePosted() const { return donePosted_; }
+
+  void SetProgress(int percent) override { ui_.SetProgress(percent); }
+  void SetStatusLine(const std::string& text) override { ui_.SetStatusLine(text); }
+  void SetPassLine(const std::string& text) override { ui_.SetPassLine(text); }
+  int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
+    return ui_.Ask(text, caption, flags);
+  }
+  void ShowCacheWait() override { ui_.ShowCacheWait(); }
+  void CloseCacheWait() override { ui_.CloseCacheWait(); }
+  void PostWorkerDone() override {
+    donePosted_ = true;
+    ui_.PostWorkerDone();
+  }
+  void ShowJobState(int state) override { ui_.ShowJobState(state); }
+  void SetDriveButtonEnabled(bool enabled) override { ui_.SetDriveButtonEnabled(enabled); }
+  void OpenFolder(const std::string& folder) override { ui_.OpenFolder(folder); }
+  void RequestShutdown() override { ui_.RequestShutdown(); }
+  void FileListChanged(bool rowsChanged) override { ui_.FileListChanged(rowsChanged); }
+
+ private:
+  JobUi& ui_;
+  bool donePosted_ = false;
+};
+
 // A job that failed unexpectedly still leaves the program idle and its handle released.
-void EndFailedJob(JobUi& ui) {
-  if (StopRequested == 0) ui.PostWorkerDone();
+void EndFailedJob(WorkerSeam& ui) {
+  if (StopRequested == 0 && !ui.DonePosted()) ui.PostWorkerDone();
   SetLogPath("");
   BytesWritten = 0;
   BytesPlanned = 0;
@@ -47,7 +78,7 @@ void EndFailedJob(JobUi& ui) {
 
 DWORD WINAPI WorkerEntry(LPVOID param) {
   std::unique_ptr<WorkerStart> start(static_cast<WorkerStart*>(param));
-  JobUi& ui = *start->ui;
+  WorkerSeam ui(*start->ui);
   try {
     if (start->request.kind == 1)
       RunFreeSpaceWipe(ui, start->request.drive);

@@ -18,4 +18,13 @@ void SortFileList(int column);                   // 1..3
 void FileListCellText(int row, int column, char* buf, int size);
 bool FileListEmpty();
 
+// Tells the control the row count (rowsChanged) and repaints it; safe from the worker thread.
+// The main window's JobUi::FileListChanged calls this.
+void RefreshFileListView(bool rowsChanged);
+
+// The "Add Folder" steps after the browser: refuses the folder with its message (true when
+// refused), else adds the folder's plain top-level files. Returns the number added.
+bool RefuseFolder(HWND mainWindow, const std::string& path);
+int AddFolderFiles(const std::string& folder);
+
 }  // namespace zz

@@ -77,5 +77,25 @@ TEST_F(ActivityLogFile, GrowingPastTheLimitCutsTheOldestLines) {
   EXPECT_EQ(test::ReadWhole(kLog).size(), content.size() + 20);
 }
 
+// A log far beyond anything this program keeps (here a sparse file just under 2 GiB) cannot
+// be trimmed in memory; the failure stays with the log and never reaches the job.
+TEST_F(ActivityLogFile, ALogTooLargeToTrimLeavesTheCallerUnharmed) {
+  {
+    HANDLE file = CreateFileA(kLog.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    size.QuadPart = 0x7FF00000;
+    const bool sized = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    ASSERT_TRUE(sized);
+  }
+  SetLogPath(kLog);
+  EXPECT_NO_THROW(AppendLogLine("still here"));
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExA(kLog.c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(data.nFileSizeLow, 0x7FF00000u + 14 + 10 + 2);  // the line went in, untrimmed
+}
+
 }  // namespace
 }  // namespace zz

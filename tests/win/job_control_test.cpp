@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 
 #include "drive_files.h"
@@ -171,6 +172,30 @@ TEST_F(JobControl, FileJobWithoutBodyReleasesTheWorker) {
   OnWorkerDone();
   EXPECT_EQ(WorkerThread, nullptr);
   EXPECT_EQ(JobState, 0);
+}
+
+// A file job that fails after it has already announced its normal end.
+void FailingAfterDoneFileJob(JobUi& ui, const FileJobOptions&) {
+  int idle = 0;
+  if (!JobState.compare_exchange_strong(idle, 2)) return;
+  ui.ShowJobState(2);
+  ui.PostWorkerDone();
+  JobState = 0;
+  throw std::runtime_error("failed while ending");
+}
+
+TEST_F(JobControl, JobFailingAfterItsEndNoticeIsNotAnnouncedTwice) {
+  // A second notice could release the handle of a job started meanwhile, leaving it unstoppable.
+  FileJobBody = FailingAfterDoneFileJob;
+  test::Recorder ui;
+  StartJob(FileRequest(3), ui);
+  ASSERT_TRUE(WaitFor([&] { return ui.Count("state") == 2; }));
+  DWORD code = STILL_ACTIVE;
+  ASSERT_TRUE(WaitFor([&] { return GetExitCodeThread(WorkerThread, &code) && code != STILL_ACTIVE; }));
+  EXPECT_EQ(ui.Count("done"), 1);
+  EXPECT_EQ(ui.Texts("state"), (std::vector<std::string>{"2", "0"}));
+  EXPECT_EQ(JobState, 0);
+  OnWorkerDone();
 }
 
 TEST_F(JobControl, ShutdownPrivilegeCanBeEnabled) { EXPECT_NE(EnableShutdownPrivilege(), 0); }

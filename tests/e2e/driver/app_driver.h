@@ -1,0 +1,87 @@
+// Drives the real program from outside, the way a user works its window: finds it by caption,
+// reads texts and states, clicks buttons and answers its message boxes. Every wait is bounded.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zz::e2e {
+
+inline constexpr int kWaitMs = 20000;
+
+// The program as built (dist/ZevoZiririro.exe), seen through Wine's Z: drive.
+std::string ProgramPath();
+
+// Polls cond every 50 ms until it holds or ms have passed; returns its last value.
+bool WaitUntil(const std::function<bool()>& cond, int ms = kWaitMs);
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// Text of any window, across processes.
+std::string WindowText(HWND window);
+
+// The horizontal and vertical dialog base units of a font, measured as the dialog manager does.
+struct BaseUnits {
+  int x = 0;
+  int y = 0;
+};
+BaseUnits MeasureBaseUnits(const char* face, int points);
+
+class App {
+ public:
+  // A fresh folder with the program; iniBytes, when not empty, becomes its Morvo.INI.
+  explicit App(const std::string& iniBytes = "");
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Starts the program and waits for its window; false when it does not appear.
+  bool Start();
+
+  HWND Window() const { return window_; }
+  HWND Item(int id) const { return GetDlgItem(window_, id); }
+  std::string Text(int id) const { return WindowText(Item(id)); }
+  std::string Caption() const { return WindowText(window_); }
+  bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
+  bool Checked(int id) const;
+  RECT ClientRect(int id) const;  // the control's rectangle in the window's client pixels
+
+  void Click(int id) const;      // SendMessage: for clicks that do not open a modal box
+  void PostClick(int id) const;  // PostMessage: for clicks that open a modal box
+
+  // Entries of a drop-down list (through the W messages, which cross processes whole).
+  std::vector<std::string> ListItems(HWND combo) const;
+  int ListSelection(HWND combo) const;
+  HWND DriveList() const;  // the drive selector's inner list
+
+  // Picks a drive in the drive selector with the mouse, inside the opened list.
+  bool ChooseDriveWithMouse(char letter);
+
+  // A dialog or message box of the program other than the main window, by its caption.
+  HWND WaitForDialog(const std::string& caption, int ms = kWaitMs) const;
+  static std::string MessageText(HWND box) { return WindowText(GetDlgItem(box, 0xFFFF)); }
+  static void Answer(HWND box, int button);
+
+  // Asks the window to close (the system close command) and waits for the process to end.
+  bool Close(DWORD* exitCode = nullptr);
+  bool WaitExit(int ms, DWORD* exitCode = nullptr);
+  bool Running() const;
+
+  const std::string& Folder() const { return folder_; }
+  std::string IniPath() const { return folder_ + "\\Morvo.INI"; }
+  std::string IniBytes() const { return ReadFileBytes(IniPath()); }
+
+ private:
+  std::string folder_;
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
+
+// The folder and file helpers the scenarios need on the test drives.
+bool FileExists(const std::string& path);
+void FillDrive(const std::string& drive);  // leaves no free byte on a small drive
+
+}  // namespace zz::e2e
