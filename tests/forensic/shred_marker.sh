@@ -33,6 +33,13 @@ mkdir "$FX_DIR/mnt/docs"
 fx_plant "$FX_DIR/mnt/docs/large.dat" "$marker" $((2 * 1024 * 1024 + 12345))
 fx_plant "$FX_DIR/mnt/docs/small.txt" "$marker" 500
 fx_plant "$FX_DIR/mnt/docs/keep.txt" "$keeper" 4000
+if [ "$fs" = ntfs ]; then
+  # The small file must lie inside its file record, where no cluster holds it.
+  fx_umount "$FX_DIR/mnt"
+  ntfsinfo -F /docs/small.txt "$FX_LOOP" 2>/dev/null | sed -n '/\$DATA/,$p' |
+    grep -q 'Resident:.*Yes' || fx_fail "small.txt is not resident in the MFT"
+  mount -t ntfs-3g "$FX_LOOP" "$FX_DIR/mnt" || fx_fail "cannot mount $FX_LOOP again"
+fi
 planted=$(fx_count "$img" "$marker")
 kept=$(fx_count "$img" "$keeper")
 [ "$planted" -gt 0 ] && [ "$kept" -gt 0 ] || fx_fail "the planted markers did not reach the image"
