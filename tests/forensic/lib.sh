@@ -101,7 +101,7 @@ fx_end_prefix() {
   "$@" wineserver -k >/dev/null 2>&1 || true
   timeout 20 "$@" wineserver -w >/dev/null 2>&1 || true
   for p in /proc/[0-9]*; do
-    if tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+    if { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
       kill -9 "${p#/proc/}" 2>/dev/null || true
     fi
   done
