@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A pass ends on a drive that is full although its free space never reads 0: a normal user
-# on ext4 with reserved blocks gets "disk full" on every write while the volume still counts
-# the reserved blocks as free. The wipe runs as such a user and must end its pass with
-# "100% Complete" within the time limit, leaving no work files.
+# A pass ends on a drive that is full although its free space does not read 0: a normal user
+# filling ext4 (with reserved blocks) gets "disk full" for a 512 KiB write that no longer
+# fits whole, while the free space it is offered still reads close to one block. The wipe
+# runs as such a user and must end its pass with "100% Complete" within the time limit,
+# leaving no work files.
 #   endless_pass.sh FORENSIC_WIPE_EXE
 . "$(dirname "$0")/lib.sh"
 exe=${1:?the driver exe}
