@@ -41,7 +41,8 @@ class StopAtWrite {
     thread_ = std::thread([this] {
       try {
         std::unique_lock<std::mutex> hold(lock_);
-        if (!changed_.wait_for(hold, std::chrono::seconds(60), [this] { return seen_; })) return;
+        changed_.wait_for(hold, std::chrono::seconds(60), [this] { return seen_ || ended_; });
+        if (!seen_) return;
         zz::StopRequested = 1;
         std::printf("stop: requested\n");
         stopped_ = true;
@@ -60,7 +61,7 @@ class StopAtWrite {
   void Join() {
     {
       std::lock_guard<std::mutex> hold(lock_);
-      seen_ = true;  // lets the thread end when the job never wrote
+      ended_ = true;  // lets the thread end when the job never wrote
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
@@ -71,6 +72,7 @@ class StopAtWrite {
   std::condition_variable changed_;
   bool seen_ = false;
   bool stopped_ = false;
+  bool ended_ = false;
   std::thread thread_;
 };
 
