@@ -9,7 +9,10 @@
 exe=${1:?the driver exe}
 user=zzwipe
 fx_need_harness
-id "$user" >/dev/null 2>&1 || useradd -r -M -d /nonexistent -s /usr/sbin/nologin "$user"
+if ! id "$user" >/dev/null 2>&1; then
+  useradd -r -M -d /nonexistent -s /usr/sbin/nologin "$user"
+  fx_on_exit "userdel '$user' 2>/dev/null"  # leave the machine's users as they were
+fi
 fx_workdir /tmp
 chown "$user:" "$FX_DIR"
 
