@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -279,6 +280,68 @@ TEST_F(MainWindowTest, ListsHoldThePrioritiesAndTheDrivesWithTheirLabels) {
   int sel = app_->ListSelection(app_->DriveList());
   ASSERT_GE(sel, 0);
   EXPECT_EQ(shown[static_cast<size_t>(sel)].substr(0, 2), "C:");
+}
+
+// Font handles do not cross processes: the fonts are checked by what they draw. The width of
+// the ink of a one-line text in its colour is the text's width in the expected font.
+struct Ink {
+  int width = 0;
+  int count = 0;
+};
+Ink InkOf(HWND control, COLORREF colour) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  HDC screen = GetDC(nullptr);
+  int left = r.right, right = r.left - 1, count = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (GetPixel(screen, x, y) == colour) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        ++count;
+      }
+  ReleaseDC(nullptr, screen);
+  return {right - left + 1, count};
+}
+
+struct Measured {
+  int width;
+  int height;
+};
+Measured Measure(const std::string& text, int points) {
+  HDC screen = GetDC(nullptr);
+  HFONT font = CreateFontA(-MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                           FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_SWISS, "Verdana");
+  HGDIOBJ old = SelectObject(screen, font);
+  SIZE size{};
+  GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &size);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(screen, &tm);
+  SelectObject(screen, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, screen);
+  return {size.cx, tm.tmHeight};
+}
+
+TEST_F(MainWindowTest, TitleNoticeAndPriorityListDrawInTheirFontsAndColours) {
+  StartWith("");
+  struct Want {
+    int id;
+    int points;
+    COLORREF colour;
+  } wants[] = {{ID_TITLE, 18, RGB(0, 0, 255)}, {ID_NOTICE, 10, RGB(153, 0, 0)}};
+  for (const Want& w : wants) {
+    Ink ink = InkOf(app_->Item(w.id), w.colour);
+    EXPECT_GT(ink.count, 50) << w.id;
+    // Side bearings and smoothed edges make the ink a little narrower than the advance width;
+    // a point less would make it some 10 % narrower.
+    int width = Measure(app_->Text(w.id), w.points).width;
+    EXPECT_LE(ink.width, width) << w.id;
+    EXPECT_GE(ink.width, width - width / 25 - 2) << w.id;
+  }
+  // The priority list's rows are as high as its font.
+  EXPECT_EQ(SendMessageA(app_->Item(ID_PRIORITY), CB_GETITEMHEIGHT, 0, 0), Measure("Normal", 10).height);
 }
 
 TEST_F(MainWindowTest, StartsIdleWithEveryControlEnabledButTheCustomType) {
