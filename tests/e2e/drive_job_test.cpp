@@ -196,7 +196,8 @@ TEST_F(DriveJobTest, MinimisedDuringAJobTheCaptionShowsTheProgress) {
   ASSERT_TRUE(WaitUntil([&] { return IsIconic(app_->Window()) != FALSE; }));
   EXPECT_EQ(app_->Caption(), "Zevo Ziririro v3.3");  // idle: nothing to show
   app_->Click(ID_DRIVE_BUTTON);
-  // Heavy: zeros first; the percentage shows within a refresh of the timer.
+  // Minimised before the job, so only the 5-second refresh timer can bring the progress into
+  // the caption: "Building Data" while the job prepares, then the percentage.
   std::string caption;
   ASSERT_TRUE(WaitUntil([&] {
     caption = app_->Caption();
