@@ -1,5 +1,7 @@
 #include "settings/morvo_ini.h"
 
+#include "engine/win_handles.h"
+
 namespace zz {
 
 namespace {
@@ -10,37 +12,6 @@ constexpr std::size_t kMaxIniPath = 255;
 constexpr DWORD kValueBuffer = 256;
 
 MorvoINI* g_settings = nullptr;
-
-// Closes a file handle when it leaves scope; move-only.
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
-  FileHandle(FileHandle&& other) noexcept : h_(other.h_) { other.h_ = INVALID_HANDLE_VALUE; }
-  FileHandle& operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-      Close();
-      h_ = other.h_;
-      other.h_ = INVALID_HANDLE_VALUE;
-    }
-    return *this;
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() { Close(); }
-
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  // Closes now and tells whether the close succeeded.
-  bool Close() {
-    if (!valid()) return true;
-    const BOOL ok = CloseHandle(h_);
-    h_ = INVALID_HANDLE_VALUE;
-    return ok != FALSE;
-  }
-
- private:
-  HANDLE h_;
-};
 
 std::string DefaultIniPath() {
   char exe[MAX_PATH + 1] = {};
