@@ -180,7 +180,7 @@ Picture ScreenOf(HWND window, bool withFrame = false) {
 void MaybeSaveScreenshot(HWND window, const char* name) {
   const char* dir = std::getenv("ZZ_SCREENSHOT_DIR");
   if (!dir || !*dir) return;
-  Sleep(500);  // let the last paint reach the screen
+  Sleep(100);  // let the last paint reach the screen
   const std::string path = std::string(dir) + "\\" + name;
   EXPECT_TRUE(ScreenOf(window, true).Save(path)) << path;
 }
@@ -398,6 +398,7 @@ TEST_F(ButtonLookTest, DriveJobTurnsTheDriveButtonRedWithWhiteCaptionAndStopping
   app_->Click(kDriveButton);
   ASSERT_TRUE(WaitUntil([&] { return app_->Text(kDriveButton) == "Stop Morvo"; }));
   ExpectTintedButton(app_->Item(kDriveButton), "150 running", Look::Themed, kRed, Whitish);
+  MaybeSaveScreenshot(app_->Window(), "screenshot-job.bmp");  // before the cache-wait window shows
   // The files button keeps its green tint but is disabled: its caption turns from black to grey.
   EXPECT_FALSE(app_->Enabled(kFilesButton));
   {
@@ -411,7 +412,6 @@ TEST_F(ButtonLookTest, DriveJobTurnsTheDriveButtonRedWithWhiteCaptionAndStopping
     std::printf("measured 240 running (disabled): %s caption pixels dark %d, grey %d\n", Describe(samples).c_str(),
                 dark, grey);
   }
-  MaybeSaveScreenshot(app_->Window(), "screenshot-job.bmp");
   EXPECT_TRUE(app_->Running());
   ASSERT_EQ(app_->Text(kDriveButton), "Stop Morvo") << "the job ended before its look was checked";
 
