@@ -3,13 +3,11 @@
 
 #include "app/main_window.h"
 #include "settings/morvo_ini.h"
-#include "shredder/file_shred.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
   try {
     zz::CreateSettings();
-    zz::RegisterFileJob();  // job control starts the file wipe through it
     zz::RunMainWindow();
     zz::ReleaseSettings();
   } catch (...) {
