@@ -11,6 +11,13 @@ ZZ_DRIVES=${ZZ_DRIVES:-"t:48m u:8m v:6g"}
 
 zz_log() { printf 'harness: %s\n' "$*" >&2; }
 
+# Wine has no Courier New, which the pattern editor's legend needs to line up in columns:
+# stand in Liberation Mono, made to Courier New's metrics.
+zz_wine_fonts() {
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /d "Liberation Mono" /f \
+    >/dev/null 2>&1
+}
+
 zz_harness_start() {
   ZZ_HARNESS=$(mktemp -d /tmp/zz-harness.XXXXXX)
   export ZZ_HARNESS
@@ -37,6 +44,7 @@ zz_harness_start() {
   wineserver -p
   wineboot -i >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  zz_wine_fonts
 
   [ "${1:-}" = "--display-only" ] && return 0
   local spec letter size dir

@@ -13,6 +13,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "run: preparing the Wine prefix $WINEPREFIX (once)"
   wineboot -i >/dev/null 2>&1
 fi
+# Courier New (the pattern editor's legend) is missing in Wine: Liberation Mono has its metrics.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /d "Liberation Mono" /f \
+  >/dev/null 2>&1
 
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then

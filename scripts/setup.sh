@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ googletest g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-          wine wine32:i386 xvfb xauth x11-utils imagemagick e2fsprogs ntfs-3g util-linux)
+          wine wine32:i386 fonts-liberation xvfb xauth x11-utils imagemagick e2fsprogs ntfs-3g util-linux)
 
 missing=()
 for p in "${packages[@]}"; do
