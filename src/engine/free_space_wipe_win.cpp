@@ -30,6 +30,7 @@ constexpr const char* kLeftoverText = "FreeSpace overwritten on previous session
 constexpr const char* kLeftoverCaption = "Info Needed for Drive ";
 constexpr const char* kRemoveFailedCaption = "Error Removing Folder";
 constexpr DWORD kBlockSize = static_cast<DWORD>(FillBlockSize);
+constexpr DWORD kTailMinimum = 4096;  // the smallest allocation unit of common file systems
 constexpr std::uint32_t kUnreadableFileErrors = 2048;
 constexpr DWORD kErrorDiskQuotaExceeded = 1295;  // not in every SDK's headers
 
@@ -178,6 +179,20 @@ struct PassProgress {
   }
 };
 
+// Fills what is left after a block did not fit: writes of 256 KiB, then halving down to
+// 4 KiB, each size again while it is stored whole. Ends when a 4 KiB write fails or on a
+// stop. The refused block has already been counted, so these writes add nothing to the
+// bytes written (together they store less than that block).
+void FillTail(HANDLE file, const FillBlock& block) {
+  for (DWORD size = kBlockSize / 2; size >= kTailMinimum && StopRequested == 0; size /= 2) {
+    DWORD written = 0;
+    while (WriteBlock(file, block.data(), size, &written) && written == size) {
+      if (StopRequested) return;
+      written = 0;
+    }
+  }
+}
+
 void VerifyWorkFile(JobUi& ui, const std::string& path, const FillBlock& block,
                     const PassPlan& plan, const std::string& name, const PassProgress& progress,
                     std::vector<unsigned char>& readBuffer) {
@@ -259,10 +274,7 @@ void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {
   progress.lastFree = progress.freeAtStart;
   DWORD creationError = 0;
   int index = 0;
-  // After a disk-full error the next write that stores nothing means the drive takes no
-  // more, even when its free space still reads above 0 (reserved blocks, quotas).
-  bool diskFullSeen = false;
-  bool noRoomLeft = false;
+  bool noRoomLeft = false;  // the tail fill has run: the drive takes no more
   std::vector<unsigned char> readBuffer;
 
   while (StopRequested == 0) {
@@ -293,25 +305,14 @@ void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {
         ui.SetStatusLine(WritingStatus(progress.percent, progress.Used(), EstimateNow(0)));
       }
       if (StopRequested) break;
-      if (written > 0) {
-        diskFullSeen = false;
-      } else if (diskFullSeen) {
-        noRoomLeft = true;
-        break;
-      }
-      if (!ok && IsDiskFull(error)) {
+      if ((!ok && IsDiskFull(error)) || (ok && written < kBlockSize)) {
         progress.ReadFree();
-        if (progress.lastFree == 0) break;
-        diskFullSeen = true;
-        if (progress.lastFree < FillBlockSize) {
-          DWORD tail = 0;
-          WriteBlock(file.get(), block.data(), static_cast<DWORD>(progress.lastFree), &tail);
-          if (tail == 0) {
-            noRoomLeft = true;
-            break;
-          }
-          diskFullSeen = false;
-        }
+        // Neither the free-space reading nor one tail write decides when the drive is full: a
+        // file system may refuse a write whole that does not fit, and under Wine the reading
+        // can be 0 while space is left.
+        FillTail(file.get(), block);
+        noRoomLeft = StopRequested == 0;
+        break;
       }
     }
 
