@@ -30,14 +30,91 @@ constexpr const char* kLeftoverText = "FreeSpace overwritten on previous session
 constexpr const char* kLeftoverCaption = "Info Needed for Drive ";
 constexpr const char* kRemoveFailedCaption = "Error Removing Folder";
 constexpr DWORD kBlockSize = static_cast<DWORD>(FillBlockSize);
+constexpr DWORD kTailMinimum = 4096;  // the smallest allocation unit of common file systems
 constexpr std::uint32_t kUnreadableFileErrors = 2048;
 constexpr DWORD kErrorDiskQuotaExceeded = 1295;  // not in every SDK's headers
 
+// The reply to FileFsFullSizeInformation (7): its actual free units are the volume's, where
+// GetDiskFreeSpaceExA under Wine gives the caller's share only (0 inside ext4's root reserve).
+struct FsFullSize {
+  LARGE_INTEGER totalUnits;
+  LARGE_INTEGER callerAvailableUnits;
+  LARGE_INTEGER actualAvailableUnits;
+  ULONG sectorsPerUnit;
+  ULONG bytesPerSector;
+};
+struct IoStatus {
+  union {
+    LONG status;
+    PVOID pointer;
+  };
+  ULONG_PTR information;
+};
+using QueryVolumeFn = LONG(WINAPI*)(HANDLE, IoStatus*, PVOID, ULONG, int);
+constexpr int kFileFsFullSizeInformation = 7;
+
+QueryVolumeFn QueryVolume() {
+  static const QueryVolumeFn query = reinterpret_cast<QueryVolumeFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryVolumeInformationFile")));
+  return query;
+}
+
+char DriveLetter(const std::string& drive) {
+  char c = drive.empty() ? '\0' : drive[0];
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+HANDLE OpenRoot(char letter) {
+  const char root[4] = {letter, ':', '\\', '\0'};
+  return CreateFileA(root, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool QueryFree(HANDLE root, std::uint64_t& free) {
+  QueryVolumeFn query = QueryVolume();
+  if (query == nullptr || root == INVALID_HANDLE_VALUE) return false;
+  IoStatus io{};
+  FsFullSize size{};
+  if (query(root, &io, &size, sizeof size, kFileFsFullSizeInformation) < 0) return false;
+  free = static_cast<std::uint64_t>(size.actualAvailableUnits.QuadPart) * size.sectorsPerUnit *
+         size.bytesPerSector;
+  return true;
+}
+
+// The root of the drive a pass fills stays open for the pass: a reading is then one call on
+// the handle (about 1 us under Wine) instead of a path lookup (60 us to 1 ms).
+struct HeldRoot {
+  char letter = 0;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+};
+thread_local HeldRoot gHeldRoot;
+
+class RootHold {
+ public:
+  explicit RootHold(const std::string& drive) : root_(OpenRoot(DriveLetter(drive))) {
+    if (root_.valid()) gHeldRoot = HeldRoot{DriveLetter(drive), root_.get()};
+  }
+  RootHold(const RootHold&) = delete;
+  RootHold& operator=(const RootHold&) = delete;
+  ~RootHold() { gHeldRoot = HeldRoot{}; }
+
+ private:
+  FileHandle root_;
+};
+
 std::uint64_t VolumeFreeBytes(const std::string& drive) {
-  char root[4] = {drive.size() > 0 ? drive[0] : '\0', ':', '\\', '\0'};
-  ULARGE_INTEGER available{}, total{}, free{};
-  if (!GetDiskFreeSpaceExA(root, &available, &total, &free)) return 0;
-  return free.QuadPart;
+  const char letter = DriveLetter(drive);
+  std::uint64_t free = 0;
+  if (gHeldRoot.letter != 0 && gHeldRoot.letter == letter) {
+    if (QueryFree(gHeldRoot.handle, free)) return free;
+  } else {
+    FileHandle root(OpenRoot(letter));
+    if (QueryFree(root.get(), free)) return free;
+  }
+  const char root[4] = {letter, ':', '\\', '\0'};
+  ULARGE_INTEGER available{}, total{}, totalFree{};
+  if (!GetDiskFreeSpaceExA(root, &available, &total, &totalFree)) return 0;
+  return totalFree.QuadPart;
 }
 
 BOOL PlainWrite(HANDLE file, const void* data, DWORD size, DWORD* written) {
@@ -102,6 +179,20 @@ struct PassProgress {
   }
 };
 
+// Fills what is left after a block did not fit: writes of 256 KiB, then halving down to
+// 4 KiB, each size again while it is stored whole. Ends when a 4 KiB write fails or on a
+// stop. The refused block has already been counted, so these writes add nothing to the
+// bytes written (together they store less than that block).
+void FillTail(HANDLE file, const FillBlock& block) {
+  for (DWORD size = kBlockSize / 2; size >= kTailMinimum && StopRequested == 0; size /= 2) {
+    DWORD written = 0;
+    while (WriteBlock(file, block.data(), size, &written) && written == size) {
+      if (StopRequested) return;
+      written = 0;
+    }
+  }
+}
+
 void VerifyWorkFile(JobUi& ui, const std::string& path, const FillBlock& block,
                     const PassPlan& plan, const std::string& name, const PassProgress& progress,
                     std::vector<unsigned char>& readBuffer) {
@@ -157,6 +248,7 @@ void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {
   const bool verify = IsVerifyCode(plan.code);
   const std::string name = PatternName(BaseCode(plan.code));
   const std::string wildcard = WorkFileWildcard(plan.workFolder);
+  RootHold root(plan.drive);
 
   if (FolderExists(plan.workFolder)) {
     if (HoldsWorkFile(plan.workFolder)) DeleteWorkFiles(wildcard);
@@ -182,10 +274,7 @@ void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {
   progress.lastFree = progress.freeAtStart;
   DWORD creationError = 0;
   int index = 0;
-  // After a disk-full error the next write that stores nothing means the drive takes no
-  // more, even when its free space still reads above 0 (reserved blocks, quotas).
-  bool diskFullSeen = false;
-  bool noRoomLeft = false;
+  bool noRoomLeft = false;  // the tail fill has run: the drive takes no more
   std::vector<unsigned char> readBuffer;
 
   while (StopRequested == 0) {
@@ -216,25 +305,14 @@ void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {
         ui.SetStatusLine(WritingStatus(progress.percent, progress.Used(), EstimateNow(0)));
       }
       if (StopRequested) break;
-      if (written > 0) {
-        diskFullSeen = false;
-      } else if (diskFullSeen) {
-        noRoomLeft = true;
-        break;
-      }
-      if (!ok && IsDiskFull(error)) {
+      if ((!ok && IsDiskFull(error)) || (ok && written < kBlockSize)) {
         progress.ReadFree();
-        if (progress.lastFree == 0) break;
-        diskFullSeen = true;
-        if (progress.lastFree < FillBlockSize) {
-          DWORD tail = 0;
-          WriteBlock(file.get(), block.data(), static_cast<DWORD>(progress.lastFree), &tail);
-          if (tail == 0) {
-            noRoomLeft = true;
-            break;
-          }
-          diskFullSeen = false;
-        }
+        // Neither the free-space reading nor one tail write decides when the drive is full: a
+        // file system may refuse a write whole that does not fit, and under Wine the reading
+        // can be 0 while space is left.
+        FillTail(file.get(), block);
+        noRoomLeft = StopRequested == 0;
+        break;
       }
     }
 

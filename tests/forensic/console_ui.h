@@ -22,6 +22,8 @@ class ConsoleUi : public JobUi {
 
   // Called with every status line, on the job's thread.
   std::function<void(const std::string&)> onStatus;
+  // Called when the job starts its cache wait (its writing is over), on the job's thread.
+  std::function<void()> onCacheWait;
 
   void SetProgress(int percent) override {
     if (!quiet_) std::printf("progress: %d\n", percent);
@@ -39,7 +41,10 @@ class ConsoleUi : public JobUi {
     if ((flags & 0xF0) == kIconStop) stopBoxes_++;
     return (flags & 0xF) == kBoxYesNo ? kAnswerNo : kAnswerOk;
   }
-  void ShowCacheWait() override { std::printf("cachewait: show\n"); }
+  void ShowCacheWait() override {
+    if (onCacheWait) onCacheWait();
+    std::printf("cachewait: show\n");
+  }
   void CloseCacheWait() override { std::printf("cachewait: close\n"); }
   void PostWorkerDone() override { std::printf("done: posted\n"); }
   void ShowJobState(int state) override { std::printf("state: %d\n", state); }

@@ -2,20 +2,25 @@
 # Deleted data on an ext4 drive is gone after a free-space wipe: a file full of a marker is
 # planted and deleted, the drive is wiped once (Normal, random data), and the raw image must
 # not hold the marker any more once the file system is unmounted.
-#   free_space_ext4.sh FORENSIC_WIPE_EXE [--whole]
+#   free_space_ext4.sh FORENSIC_WIPE_EXE [--whole | --whole-default]
 # --whole (a measurement, not part of the suite): the marker fills the entire free space
 # instead of 8 MiB, on an ext4 without blocks held back (-m 0, no reserved clusters, which no
 # program could write), and the pass ends without the cache wait, so only the job's own flush
 # brings the last blocks to the disk before they are deleted. Prints the markers left.
+# --whole-default: the same on a default ext4 (root's 5% reserve, which the job running as
+# root must fill, and ext4's own reserved clusters, which nobody can write: markers planted in
+# blocks that end up among those stay).
 . "$(dirname "$0")/lib.sh"
 exe=${1:?the driver exe}
 whole=${2:-}
+keep_reserve=
+[ "$whole" = --whole-default ] && { whole=--whole; keep_reserve=1; }
 fx_need_harness
 fx_workdir
 
 img=$FX_DIR/drive.img
 truncate -s 64M "$img"
-if [ "$whole" = --whole ]; then
+if [ "$whole" = --whole ] && [ -z "$keep_reserve" ]; then
   mkfs.ext4 -F -q -m 0 "$img"
 else
   mkfs.ext4 -F -q "$img"
@@ -27,7 +32,7 @@ fx_drive_letter f "$FX_DIR/mnt"
 marker=$(fx_new_marker)
 waits=()
 if [ "$whole" = --whole ]; then
-  echo 0 >"/sys/fs/ext4/$(basename "$FX_LOOP")/reserved_clusters"
+  [ -n "$keep_reserve" ] || echo 0 >"/sys/fs/ext4/$(basename "$FX_LOOP")/reserved_clusters"
   perl -e 'my $b = $ARGV[0] x int(65536 / length $ARGV[0]); while (print $b) {}' "$marker" \
     >"$FX_DIR/mnt/secret.txt" 2>/dev/null || true
   sync

@@ -6,7 +6,8 @@
 //                     [--quiet] [--cache-wait-ms N] [--workfile-wait-ms N]
 //
 // The two waits shorten the fixed pauses after each pass and each work file, so the
-// benchmark can time the writing apart from them.
+// benchmark can time the writing apart from them; filled_ms is the time up to the last
+// pass's cache wait (without the deletion of the work files).
 //
 // Exit code: 0 when the job returned without a stop box, 3 when it showed a stop box
 // ("Cannot Continue!" and the like), 2 on bad arguments, 4 when the job threw.
@@ -136,8 +137,9 @@ int Run(int argc, char** argv) {
   RealWriteBlock = zz::WriteBlock;
   zz::WriteBlock = CountingWriteBlock;
   unsigned long long freeBefore = zz::FreeBytes(options.drive);
-  LARGE_INTEGER f{}, t0{}, t1{};
+  LARGE_INTEGER f{}, t0{}, t1{}, filled{};
   QueryPerformanceFrequency(&f);
+  ui.onCacheWait = [&filled] { QueryPerformanceCounter(&filled); };
   QueryPerformanceCounter(&t0);
   zz::RunFreeSpaceWipe(ui, options);
   QueryPerformanceCounter(&t1);
@@ -152,6 +154,10 @@ int Run(int argc, char** argv) {
   std::printf("cache_wait_ms: %d\n", zz::CacheWaitMs.load());
   std::printf("workfile_wait_ms: %d\n", zz::WorkFileWaitMs.load());
   std::printf("elapsed_ms: %llu\n", ms);
+  // Up to the last pass's cache wait: writing and flushing, without deleting the work files.
+  if (filled.QuadPart != 0)
+    std::printf("filled_ms: %llu\n",
+                static_cast<unsigned long long>((filled.QuadPart - t0.QuadPart) * 1000 / f.QuadPart));
   std::printf("last_status: %s\n", OneLine(ui.lastStatus()).c_str());
   return ui.stopBoxes() > 0 ? 3 : 0;
 }

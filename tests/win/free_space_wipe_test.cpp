@@ -177,10 +177,10 @@ TEST_F(FreeSpaceWipe, NormalFillsTheDriveEndingWithATailWrite) {
   RunBounded(ui, options);
 
   const std::uint64_t freeAtStart = 7 * B + 96 * 1024;
-  // File 1: six blocks. File 2: one block, a refused one, the 96 KiB tail, a refused one.
+  // File 1: six blocks. File 2: one block, a refused one, then the 96 KiB tail.
   EXPECT_EQ(atCacheWait, (Listing{{"Morvo_00001.tmp", 6 * B}, {"Morvo_00002.tmp", B + 96 * 1024}}));
   EXPECT_EQ(freeAtCacheWait, 0u);
-  EXPECT_EQ(writtenAtCacheWait, 9 * B);  // every block write counts, refused ones too
+  EXPECT_EQ(writtenAtCacheWait, 8 * B);  // every block write counts, the refused one too
   EXPECT_EQ(plannedAtCacheWait, freeAtStart);
   EXPECT_EQ(percentAtPassStart, -1);
   EXPECT_GE(ui.cacheWaitClosed - ui.cacheWaitShown, 9900u);
@@ -428,53 +428,111 @@ TEST_F(FreeSpaceWipe, LoggingOffNeitherCreatesNorTouchesTheLog) {
   EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0);
 }
 
-// Free space that reads higher than what can be written: blocks the file system keeps back.
+// Drive habits around a full drive. Free space that reads above what can be written (blocks
+// the file system keeps back) or 0 while space is left (Wine's figure inside a reserve).
 std::uint64_t gReserve = 0;
 std::uint64_t (*gRealFree)(const std::string&) = nullptr;
-std::uint64_t ReservedFree(const std::string& drive) { return gRealFree(drive) + gReserve; }
+std::uint64_t ReadsAbove(const std::string& drive) { return gRealFree(drive) + gReserve; }
+std::uint64_t ReadsBelow(const std::string& drive) {
+  const std::uint64_t free = gRealFree(drive);
+  return free > gReserve ? free - gReserve : 0;
+}
 
-// Plain writes (partial when the drive fills, as on Linux), noting each request's size.
-std::vector<DWORD> gWriteSizes;
+// Each request's size and the bytes it stored.
+std::vector<std::pair<DWORD, DWORD>> gWrites;
+BOOL (*gInnerWrite)(HANDLE, const void*, DWORD, DWORD*) = nullptr;
 BOOL NotedWrite(HANDLE file, const void* data, DWORD size, DWORD* written) {
-  gWriteSizes.push_back(size);
+  BOOL ok = gInnerWrite(file, data, size, written);
+  DWORD error = GetLastError();
+  gWrites.emplace_back(size, *written);
+  SetLastError(error);
+  return ok;
+}
+// Plain writes: partial when the drive fills, as on Linux.
+BOOL PartialWrite(HANDLE file, const void* data, DWORD size, DWORD* written) {
   return WriteFile(file, data, size, written, nullptr);
 }
 
-TEST_F(FreeSpaceWipe, PassEndsWhenTheTailWriteStoresNothing) {
-  ASSERT_TRUE(test::FillTo(kDrive, 3 * B));
-  gRealFree = FreeBytesOf;
-  gReserve = 100 * 1024;  // below one block: the tail write is tried and fails
-  FreeBytesOf = ReservedFree;
-  gWriteSizes.clear();
-  WriteBlock = NotedWrite;
-  WipeRecorder ui;
-  RunBounded(ui, Options(1, "1"), 15000);
-  // Two whole blocks, the one that filled the drive, one refused, then the refused tail.
-  EXPECT_EQ(gWriteSizes, (std::vector<DWORD>{B, B, B, B, 100 * 1024}));
-  std::vector<std::string> flat = ui.Flat();
-  EXPECT_NE(std::find(flat.begin(), flat.end(), "status 100% Complete"), flat.end());
-  std::vector<std::string> log = Log();
-  ASSERT_EQ(log.size(), 7u);
-  EXPECT_EQ(log[3], "Pass # 1 of 1(All Zeros) completed.");
-  EXPECT_EQ(log[4].substr(0, 26), "Process Ended Normally at ");
-}
+constexpr DWORD K = 1024;
+constexpr DWORD BD = static_cast<DWORD>(B);
 
-TEST_F(FreeSpaceWipe, PassEndsWhenANewWorkFileReceivesNothing) {
-  ASSERT_TRUE(test::FillTo(kDrive, 3 * B));
-  gRealFree = FreeBytesOf;
-  gReserve = 3 * B;  // more than a block reads free, none can be written
-  FreeBytesOf = ReservedFree;
-  WorkFileBlocks = 1;  // the disk-full error ends a work file; the next one gets nothing
-  WipeRecorder ui;
-  std::size_t files = 0;
-  ui.onCacheWait = [&] { files = ListWorkFiles().size(); };
-  RunBounded(ui, Options(1, "1"), 15000);
-  std::vector<std::string> flat = ui.Flat();
-  EXPECT_NE(std::find(flat.begin(), flat.end(), "status 100% Complete"), flat.end());
-  EXPECT_EQ(files, 5u);  // three blocks, one refused, one that received nothing
-  std::vector<std::string> log = Log();
-  ASSERT_EQ(log.size(), 7u);
-  EXPECT_EQ(log[3], "Pass # 1 of 1(All Zeros) completed.");
+struct FullDriveCase {
+  const char* name;
+  BOOL (*write)(HANDLE, const void*, DWORD, DWORD*);
+  std::uint64_t (*free)(const std::string&);
+  std::uint64_t reserve;
+  std::uint64_t freeForJob;  // free space once the log has taken its page
+  int workFileBlocks;
+  std::vector<std::pair<DWORD, DWORD>> writes;  // size asked, bytes stored
+  std::size_t files;
+};
+
+TEST_F(FreeSpaceWipe, FullDriveIsFilledToTheLastPageAndEndsThePass) {
+  const FullDriveCase cases[] = {
+      // Refused whole when it does not fit, reading 0 for the last 400 KiB: 296 KiB after
+      // three blocks are still filled, each tail size kept while it fits.
+      {"refused whole, reads 0 before full", WholeOrNothing, ReadsBelow, 400 * K,
+       3 * B + 296 * K, kWorkFileBlocks,
+       {{BD, BD}, {BD, BD}, {BD, BD}, {BD, 0}, {256 * K, 256 * K}, {256 * K, 0}, {128 * K, 0},
+        {64 * K, 0}, {32 * K, 32 * K}, {32 * K, 0}, {16 * K, 0}, {8 * K, 8 * K}, {8 * K, 0},
+        {4 * K, 0}},
+       1},
+      // Partial writes, reading above what fits: the short block starts the tail, which
+      // finds nothing and ends the pass although the reading is not 0.
+      {"partial, reads above full", PartialWrite, ReadsAbove, 100 * K, 3 * B - 4 * K,
+       kWorkFileBlocks,
+       {{BD, BD}, {BD, BD}, {BD, BD - 4 * K}, {256 * K, 0}, {128 * K, 0}, {64 * K, 0},
+        {32 * K, 0}, {16 * K, 0}, {8 * K, 0}, {4 * K, 0}},
+       1},
+      // One-block work files, three blocks more reading free than fit: the pass ends in the
+      // file that filled the drive, without further empty files.
+      {"one-block files, reads 3 blocks above", PartialWrite, ReadsAbove, 3 * B, 3 * B - 4 * K,
+       1,
+       {{BD, BD}, {BD, BD}, {BD, BD - 4 * K}, {256 * K, 0}, {128 * K, 0}, {64 * K, 0},
+        {32 * K, 0}, {16 * K, 0}, {8 * K, 0}, {4 * K, 0}},
+       3},
+  };
+  for (const FullDriveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::EmptyFolder("U:\\");
+    ResetRunValues();
+    ASSERT_TRUE(test::FillTo(kDrive, c.freeForJob + 4 * K));  // the log takes a page
+    gRealFree = savedFree_;
+    gReserve = c.reserve;
+    FreeBytesOf = c.free;
+    gInnerWrite = c.write;
+    WriteBlock = NotedWrite;
+    WorkFileBlocks = c.workFileBlocks;
+    gWrites.clear();
+    WipeRecorder ui;
+    Listing files;
+    std::uint64_t freeAtCacheWait = 1, writtenAtCacheWait = 0;
+    ui.onCacheWait = [&] {
+      files = ListWorkFiles();
+      freeAtCacheWait = FreeOf(kDrive);
+      writtenAtCacheWait = BytesWritten;
+    };
+    RunBounded(ui, Options(1, "1"), 15000);
+
+    EXPECT_EQ(gWrites, c.writes);
+    EXPECT_EQ(freeAtCacheWait, 0u);
+    std::uint64_t stored = 0;
+    for (const auto& f : files) stored += f.second;
+    EXPECT_EQ(stored, c.freeForJob);
+    EXPECT_EQ(files.size(), c.files);
+    // The blocks count as designed, the refused one too; the tail writes add nothing.
+    std::uint64_t blocks = 0;
+    for (const auto& w : c.writes) blocks += w.first == BD ? 1 : 0;
+    EXPECT_EQ(writtenAtCacheWait, blocks * B);
+    std::vector<std::string> flat = ui.Flat();
+    auto full = std::find(flat.begin(), flat.end(), "status 100% Complete");
+    ASSERT_NE(full, flat.end());
+    EXPECT_EQ(*(full - 1), "progress 100");
+    std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(log[3], "Pass # 1 of 1(All Zeros) completed.");
+    EXPECT_EQ(log[4].substr(0, 26), "Process Ended Normally at ");
+  }
 }
 
 // Free space that grows by 4 MiB after the pass has taken its starting reading, as when
