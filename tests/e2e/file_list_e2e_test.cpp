@@ -203,6 +203,14 @@ class ListWindow : public ::testing::Test {
 
 using Names = std::vector<std::string>;
 
+// The buttons a message box shows (the flags it was raised with), by their ids.
+std::set<int> Buttons(HWND box) {
+  std::set<int> out;
+  for (int id = IDOK; id <= IDNO; ++id)
+    if (HWND b = GetDlgItem(box, id); b && IsWindowVisible(b)) out.insert(id);
+  return out;
+}
+
 TEST_F(ListWindow, DoubleClickOnARowAsksAndOnlyYesRemovesIt) {
   for (const char* n : {"a.txt", "b.txt", "c.txt"}) MakeFile(Path(n), 10);
   AddThrough(kFolder, {"a.txt", "b.txt", "c.txt"});
@@ -212,6 +220,7 @@ TEST_F(ListWindow, DoubleClickOnARowAsksAndOnlyYesRemovesIt) {
   HWND box = app_.WaitForDialog("Remove File?");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(App::MessageText(box), "Remove File: \r\r          b.txt\r\r from the list?");
+  EXPECT_EQ(Buttons(box), (std::set<int>{IDYES, IDNO}));
   App::Answer(box, IDNO);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
   EXPECT_EQ(Column(app_, 0), (Names{"a.txt", "b.txt", "c.txt"}));
@@ -338,6 +347,7 @@ class FolderWindow : public ListWindow {
     HWND box = app_.WaitForDialog("Folder Not Allowed", 3000);
     if (!box) return "";
     std::string text = App::MessageText(box);
+    EXPECT_EQ(Buttons(box), (std::set<int>{IDOK}));
     App::Answer(box, IDOK);
     WaitUntil([&] { return !IsWindow(box); });
     return text;
