@@ -302,6 +302,12 @@ TEST_F(ListWindow, FileButtonRunShowsTheStatusColumnMovingAndEndsWithAnEmptyList
   MakeFile(Path("small.txt"), 100);
   AddThrough(kFolder, {"big.bin", "small.txt"});
   app_.Click(ID_RADIO_ULTRA);
+  // "Write Log File" belongs to the drive job: the file job writes no log wherever it looks.
+  const std::string logs[] = {"C:\\Veru Ziva Diridede Log.txt", "T:\\Veru Ziva Diridede Log.txt",
+                              "U:\\Veru Ziva Diridede Log.txt"};
+  for (const std::string& log : logs) DeleteFileA(log.c_str());
+  if (!app_.Checked(ID_WRITE_LOG)) app_.Click(ID_WRITE_LOG);
+  ASSERT_TRUE(app_.Checked(ID_WRITE_LOG));
   app_.PostClick(ID_FILES_BUTTON);
 
   // Read the status column while the job runs.
@@ -320,6 +326,7 @@ TEST_F(ListWindow, FileButtonRunShowsTheStatusColumnMovingAndEndsWithAnEmptyList
   for (const std::string& s : seen) EXPECT_TRUE(known.count(s)) << s;
   seen.erase("");
   EXPECT_FALSE(seen.empty()) << "no status was ever shown";
+  for (const std::string& log : logs) EXPECT_FALSE(FileExists(log)) << log;
 }
 
 // "Add Folder" through the folder browser, chosen by path inside the program.
