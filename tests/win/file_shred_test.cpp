@@ -678,6 +678,34 @@ class FullDriveTest : public FileShredTest {
   }
 };
 
+// A sparse file past 4 GiB on the small drive: planned over its whole length, written from the
+// start until the drive is full, and then kept and reported, never deleted as if done.
+TEST_F(FullDriveTest, FileOver4GiBIsPlannedWholeAndKeptWhenTheDriveFillsUp) {
+  constexpr std::uint64_t kHuge = (4ull << 30) + 1;
+  ASSERT_TRUE(test::MakeSparseFile(Path("huge.bin"), kHuge));
+  List("huge.bin");
+  {
+    ShredRecorder ui;
+    ASSERT_TRUE(ValidateFiles(ui));
+    EXPECT_EQ(BytesPlanned, (4ull << 30) + kBlock);
+  }
+  ResetRunValues();
+  ShredRecorder ui;
+  FileShred(ui, Options("2"));
+
+  EXPECT_TRUE(Exists(Path("huge.bin")));
+  EXPECT_EQ(SizeOf(Path("huge.bin")), kHuge);
+  std::vector<unsigned char> head = test::ReadPart(Path("huge.bin"), 0, 4096);
+  ASSERT_EQ(head.size(), 4096u);
+  for (unsigned char b : head) ASSERT_EQ(b, 0xFF);
+  EXPECT_EQ(VerifyErrorCount, 1u);
+  std::vector<test::Event> asks = ui.Asks();
+  ASSERT_EQ(asks.size(), 1u);
+  EXPECT_EQ(asks[0].text, "Errors During Verification Process = 1 verify error(s)");
+  EXPECT_TRUE(FileList.Empty());
+  ExpectIdle(ui);
+}
+
 TEST_F(FullDriveTest, ShortFilesAndShortTailsAreOverwrittenAtTheirLengthWhenTheBlockDoesNotFit) {
   ASSERT_TRUE(MakeFile(Path("small.txt"), 1000, 's'));
   ASSERT_TRUE(MakeFile(Path("tail.txt"), kBlock + 75000, 't'));
