@@ -310,6 +310,16 @@ TEST_F(ListWindow, FileButtonRunShowsTheStatusColumnMovingAndEndsWithAnEmptyList
   ASSERT_TRUE(app_.Checked(ID_WRITE_LOG));
   app_.PostClick(ID_FILES_BUTTON);
 
+  // Clicks while the job writes (the window is not held by any box): nothing but beeps.
+  ASSERT_TRUE(WaitUntil([&] { return app_.Text(ID_PASSLINE).rfind("Overwriting", 0) == 0; }));
+  ClickHeader(app_, 0);
+  ClickHeader(app_, 1, true);
+  DoubleClickRow(app_, 0);
+  if (app_.Text(ID_FILES_BUTTON) == "Stop Morvo") {
+    EXPECT_EQ(Column(app_, 0), (Names{"big.bin", "small.txt"}));
+  }
+  EXPECT_EQ(app_.WaitForDialog("Remove File?", 500), nullptr);
+
   // Read the status column while the job runs.
   const std::set<std::string> known = {"",        "writing...",  "1 overwrite",  "2 overwrite",  "3 overwrite",
                                        "4 overwrite", "5 overwrite", "6 overwrite", "7 overwrite", "8 overwrite",
