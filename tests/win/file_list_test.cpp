@@ -297,6 +297,51 @@ TEST_F(FileListTest, FolderBrowserOpensOnTheDriveRootWhichIsRefused) {
   EXPECT_TRUE(FileList.Empty());
 }
 
+// The refusals read ProgramFiles and SystemRoot from the process environment at the moment of
+// the choice; each refusal is one exclamation box with the chosen path after two CRs.
+TEST_F(FileListTest, FoldersUnderProgramFilesOrSystemRootAreRefusedWithThePath) {
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  } saved[] = {{"ProgramFiles", "", false}, {"SystemRoot", "", false}};
+  for (Saved& s : saved) {
+    char value[MAX_PATH] = {};
+    s.set = GetEnvironmentVariableA(s.name, value, MAX_PATH) > 0;
+    s.value = value;
+  }
+  ASSERT_TRUE(SetEnvironmentVariableA("ProgramFiles", "T:\\Apps"));
+  ASSERT_TRUE(SetEnvironmentVariableA("SystemRoot", "T:\\Sys"));
+  struct Case {
+    const char* path;
+    bool refused;
+  } cases[] = {
+      {"T:\\Apps\\Tools", true},
+      {"T:\\Apps (x86)\\Tools", true},
+      {"T:\\Sys\\Temp", true},
+      {"T:\\SysApps", true},
+      {"T:\\sys\\temp", false},  // letter case counts
+      {"T:\\Data", false},
+      {"C:\\Program Files\\Tools", true},  // refused whatever the variables say
+  };
+  for (const Case& c : cases) {
+    BoxAnswer box("Folder Not Allowed", IDOK);
+    EXPECT_EQ(RefuseFolder(host_, c.path), c.refused) << c.path;
+    if (!c.refused) Sleep(300);  // room for a box that must not come
+    box.Join();
+    EXPECT_EQ(box.seen, c.refused) << c.path;
+    if (c.refused) {
+      EXPECT_EQ(box.seenText, std::string("Cannot Select Folder:\r\r") + c.path);
+    }
+  }
+  // Unset variables refuse nothing of their own.
+  SetEnvironmentVariableA("ProgramFiles", nullptr);
+  SetEnvironmentVariableA("SystemRoot", nullptr);
+  EXPECT_FALSE(RefuseFolder(host_, "T:\\Apps\\Tools"));
+  for (const Saved& s : saved) SetEnvironmentVariableA(s.name, s.set ? s.value.c_str() : nullptr);
+  EXPECT_TRUE(FileList.Empty());
+}
+
 // Drives the open-file dialog: types the text into its file-name box and presses Open.
 class OpenDialogUser {
  public:

@@ -522,6 +522,89 @@ TEST_F(FileShredTest, FileThatCannotBeReadBackCountsOneErrorAndHaltsAfterTheNext
   ExpectIdle(ui);
 }
 
+// A stop is not looked at while a random block is built (the block is finished, then the job
+// ends before writing with it) nor while deleting (every file is still deleted).
+TEST_F(FileShredTest, StopIsNotSeenDuringARandomBuildNorDuringTheDeletion) {
+  {
+    ASSERT_TRUE(MakeFile(Path("keep.txt"), 10, 'k'));
+    List("keep.txt");
+    ShredRecorder ui;
+    ui.onPassLine = [](const std::string& line) {
+      if (line == "Building Random Data Block") StopRequested = 1;
+    };
+    FileShred(ui, Options("3"));
+    std::vector<std::string> bar = ui.Texts("progress");
+    bool built = false;
+    for (const std::string& p : bar) built = built || p == "100";
+    EXPECT_TRUE(built) << "the random block was not finished";
+    for (const std::string& l : ui.Texts("pass")) EXPECT_EQ(l.find("Overwriting"), std::string::npos) << l;
+    EXPECT_TRUE(AllBytes(Path("keep.txt"), 'k'));
+    EXPECT_EQ(SizeOf(Path("keep.txt")), 10u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"keep.txt"}));
+    EXPECT_TRUE(StatusesEmpty());
+    EXPECT_EQ(ui.Count("done"), 0);
+    ExpectIdle(ui);
+  }
+  FileList.Clear();
+  ResetRunValues();
+  {
+    ASSERT_TRUE(MakeFile(Path("a.txt"), 10));
+    ASSERT_TRUE(MakeFile(Path("b.txt"), 10));
+    List("a.txt");
+    List("b.txt");
+    ShredRecorder ui;
+    ui.onPassLine = [](const std::string& line) {
+      if (line == "Deleting Files...") StopRequested = 1;
+    };
+    FileShred(ui, Options("1"));
+    EXPECT_FALSE(Exists(Path("a.txt")));
+    EXPECT_FALSE(Exists(Path("b.txt")));
+    EXPECT_EQ(ui.Seen(0).back(), "DELETED!");
+    EXPECT_EQ(ui.Seen(1).back(), "DELETED!");
+    EXPECT_TRUE(FileList.Empty());
+    EXPECT_EQ(ui.Count("done"), 1);
+    ExpectIdle(ui);
+  }
+}
+
+// The end of a job: the program is idle (JobState 0) while the verify box is up, the statuses
+// are cleared after it and the window is told last.
+TEST_F(FileShredTest, EndOfJobIsIdleBeforeTheVerifyBoxAndClearsStatusesBeforeTheWindowIsTold) {
+  class EndRecorder : public ShredRecorder {
+   public:
+    int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
+      jobStateAtAsk = JobState;
+      stopAtAsk = StopRequested;
+      percentAtAsk = CurrentPercent;
+      statusAtAsk = FileList.Entry(0).status;
+      plannedAtAsk = BytesPlanned;
+      return ShredRecorder::Ask(text, caption, flags);
+    }
+    void ShowJobState(int s) override {
+      if (s == 0) statusAtIdle = FileList.Entry(0).status;
+      ShredRecorder::ShowJobState(s);
+    }
+    int jobStateAtAsk = -1, stopAtAsk = -1, percentAtAsk = -5;
+    std::uint64_t plannedAtAsk = 0;
+    std::string statusAtAsk = "<none>", statusAtIdle = "<none>";
+  };
+  ASSERT_TRUE(MakeFile(Path("a.bin"), 2 * kBlock));
+  List("a.bin");
+  EndRecorder ui;
+  SpoilBeforeReadBack(ui, Path("a.bin"));
+  FileShred(ui, Options("11", false, true));  // "Overwrite Only": the entry stays
+
+  ASSERT_EQ(ui.Asks().size(), 1u);
+  EXPECT_EQ(ui.jobStateAtAsk, 0);
+  EXPECT_EQ(ui.stopAtAsk, 0);
+  EXPECT_EQ(ui.percentAtAsk, 0);
+  EXPECT_EQ(ui.statusAtAsk, "verify");
+  EXPECT_EQ(ui.plannedAtAsk, 2 * kBlock);  // cleared only after the box
+  EXPECT_EQ(ui.statusAtIdle, "");
+  EXPECT_EQ(ui.Count("done"), 1);
+  ExpectIdle(ui);
+}
+
 TEST_F(FileShredTest, RenameThatKeepsFailingLeavesTheOldNameAndFreesTheNumber) {
   ASSERT_TRUE(MakeFile(Path("stuck.txt"), 10));
   ASSERT_TRUE(MakeFile(Path("next.txt"), 10));
@@ -594,6 +677,34 @@ class FullDriveTest : public FileShredTest {
     return free.QuadPart;
   }
 };
+
+// A sparse file past 4 GiB on the small drive: planned over its whole length, written from the
+// start until the drive is full, and then kept and reported, never deleted as if done.
+TEST_F(FullDriveTest, FileOver4GiBIsPlannedWholeAndKeptWhenTheDriveFillsUp) {
+  constexpr std::uint64_t kHuge = (4ull << 30) + 1;
+  ASSERT_TRUE(test::MakeSparseFile(Path("huge.bin"), kHuge));
+  List("huge.bin");
+  {
+    ShredRecorder ui;
+    ASSERT_TRUE(ValidateFiles(ui));
+    EXPECT_EQ(BytesPlanned, (4ull << 30) + kBlock);
+  }
+  ResetRunValues();
+  ShredRecorder ui;
+  FileShred(ui, Options("2"));
+
+  EXPECT_TRUE(Exists(Path("huge.bin")));
+  EXPECT_EQ(SizeOf(Path("huge.bin")), kHuge);
+  std::vector<unsigned char> head = test::ReadPart(Path("huge.bin"), 0, 4096);
+  ASSERT_EQ(head.size(), 4096u);
+  for (unsigned char b : head) ASSERT_EQ(b, 0xFF);
+  EXPECT_EQ(VerifyErrorCount, 1u);
+  std::vector<test::Event> asks = ui.Asks();
+  ASSERT_EQ(asks.size(), 1u);
+  EXPECT_EQ(asks[0].text, "Errors During Verification Process = 1 verify error(s)");
+  EXPECT_TRUE(FileList.Empty());
+  ExpectIdle(ui);
+}
 
 TEST_F(FullDriveTest, ShortFilesAndShortTailsAreOverwrittenAtTheirLengthWhenTheBlockDoesNotFit) {
   ASSERT_TRUE(MakeFile(Path("small.txt"), 1000, 's'));
