@@ -84,6 +84,10 @@ class App {
   bool WaitExit(int ms, DWORD* exitCode = nullptr);
   bool Running() const;
 
+  DWORD ProcessId() const { return process_.dwProcessId; }
+  // The control that has the keyboard focus in the window's thread (0 when none).
+  HWND Focus() const;
+
   const std::string& Folder() const { return folder_; }
   std::string IniPath() const { return folder_ + "\\Morvo.INI"; }
   std::string IniBytes() const { return ReadFileBytes(IniPath()); }
