@@ -340,13 +340,6 @@ bool App::ChooseDriveWithKeys(char letter, WORD finalKey) {
   return WaitUntil([&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000);
 }
 
-HWND App::Focus() const {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
-
 HWND App::WaitForDialog(const std::string& caption, int ms) const {
   HWND found = nullptr;
   WaitUntil(

@@ -85,8 +85,6 @@ class App {
   bool Running() const;
 
   DWORD ProcessId() const { return process_.dwProcessId; }
-  // The control that has the keyboard focus in the window's thread (0 when none).
-  HWND Focus() const;
 
   const std::string& Folder() const { return folder_; }
   std::string IniPath() const { return folder_ + "\\Morvo.INI"; }
