@@ -427,6 +427,33 @@ TEST_F(ButtonLookTest, DriveJobTurnsTheDriveButtonRedWithWhiteCaptionAndStopping
   EXPECT_EQ(code, 0u);
 }
 
+// A file job held by its question about a read-only file: the files button shows the stop look.
+TEST_F(ButtonLookTest, FileJobTurnsTheFilesButtonRedWithWhiteCaption) {
+  ASSERT_TRUE(VisualStyles().Active());
+  const std::string folder = "T:\\looks", path = folder + "\\held.txt";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  WriteFileBytes(path, std::string(4096, 'h'));
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  StartProgram();
+  ASSERT_TRUE(app_->AddFileThroughDialog(path));
+  MouseAway();
+  app_->Click(kFilesButton);
+  HWND ask = app_->WaitForDialog("Read Only File!");
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(app_->Text(kFilesButton), "Stop Morvo");
+  EXPECT_TRUE(app_->Enabled(kFilesButton));
+  ExpectTintedButton(app_->Item(kFilesButton), "240 running", Look::Themed, kRed, Whitish);
+
+  App::Answer(ask, IDNO);
+  if (HWND nothing = app_->WaitForDialog("No Files Selected!")) App::Answer(nothing, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return app_->Text(kFilesButton) == "Morvo Files" && app_->Enabled(kFilesButton); }));
+  MouseAway();
+  ExpectTintedButton(app_->Item(kFilesButton), "240 idle again", Look::Themed, kGreen, Dark);
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+  RemoveDirectoryA(folder.c_str());
+}
+
 TEST_F(ButtonLookTest, EditorButtonsShowTheBrownTintAndTheirIcons) {
   ASSERT_TRUE(VisualStyles().Active());
   StartProgram();

@@ -4,8 +4,11 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,9 +54,10 @@ int InkPixels(HWND window, COLORREF ink) {
   return n;
 }
 
-std::string Ini(const char* drive, int customEnabled) {
+std::string Ini(const char* drive, int customEnabled, int priority = 3) {
   SettingsValues v;
   v.diskDrive = drive;
+  v.priority = priority;
   v.wipeType = 2;
   if (customEnabled) {
     v.customEnabled = 1;
@@ -288,6 +292,118 @@ TEST_F(DriveJobTest, AFullDriveLeavesTheDriveButtonDisabled) {
   // Created enabled, the button goes off when the start-up drive test fails.
   EXPECT_TRUE(WaitUntil([&] { return !app_->Enabled(ID_DRIVE_BUTTON); }));
   EXPECT_TRUE(app_->Enabled(ID_FILES_BUTTON));
+}
+
+// Thread id -> scheduling priority of every thread of a process, read from outside.
+std::map<DWORD, int> ThreadPriorities(DWORD pid) {
+  std::map<DWORD, int> out;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snap == INVALID_HANDLE_VALUE) return out;
+  THREADENTRY32 t{};
+  t.dwSize = sizeof t;
+  for (BOOL more = Thread32First(snap, &t); more; more = Thread32Next(snap, &t)) {
+    if (t.th32OwnerProcessID != pid) continue;
+    HANDLE h = OpenThread(THREAD_QUERY_INFORMATION, FALSE, t.th32ThreadID);
+    if (!h) continue;
+    out[t.th32ThreadID] = GetThreadPriority(h);
+    CloseHandle(h);
+  }
+  CloseHandle(snap);
+  return out;
+}
+
+TEST_F(DriveJobTest, WhileAJobRunsEnterAndEscapeDoNothingAndHighRaisesTheWorker) {
+  app_ = std::make_unique<App>(Ini("T:\\", 0, 1));  // "Low"
+  ASSERT_TRUE(app_->Start());
+  ASSERT_TRUE(WaitUntil([&] { return app_->Enabled(ID_DRIVE_BUTTON); }));
+  HWND priority = app_->Item(ID_PRIORITY);
+  ASSERT_EQ(app_->ListSelection(priority), 0);
+  app_->Click(ID_DRIVE_BUTTON);
+  ASSERT_TRUE(WaitUntil([&] { return app_->Text(ID_DRIVE_BUTTON) == "Stop Morvo"; }));
+
+  // The worker is the process's one thread at the lowest priority.
+  DWORD worker = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    int lowest = 0;
+    for (auto [id, p] : ThreadPriorities(app_->ProcessId()))
+      if (p == THREAD_PRIORITY_LOWEST) ++lowest, worker = id;
+    return lowest == 1;
+  }));
+
+  // Enter and Escape, as keys on the focused priority list and as their commands.
+  for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+    PostMessageA(priority, WM_KEYDOWN, key, 0);
+    PostMessageA(priority, WM_KEYUP, key, 0xC0000001);
+  }
+  PostMessageA(app_->Window(), WM_COMMAND, IDOK, 0);
+  PostMessageA(app_->Window(), WM_COMMAND, IDCANCEL, 0);
+  app_->Click(ID_SHUTDOWN);  // answered after the keys: the queue went past them
+  EXPECT_TRUE(app_->Checked(ID_SHUTDOWN));
+  EXPECT_EQ(app_->WaitForDialog("Cannot Exit!", 0), nullptr);
+  EXPECT_TRUE(IsWindowVisible(app_->Window()));
+  EXPECT_EQ(app_->Text(ID_DRIVE_BUTTON), "Stop Morvo");
+  EXPECT_TRUE(app_->Enabled(ID_DRIVE_BUTTON));
+  app_->Click(ID_SHUTDOWN);  // unticked again: the job must not end in a shutdown request
+
+  // "High" chosen in the list, announced as the list does when a choice is confirmed. (Keys on the
+  // opened list would race the pass's cache-wait window, which takes the activation.)
+  SendMessageA(priority, CB_SETCURSEL, 4, 0);
+  PostMessageA(app_->Window(), WM_COMMAND, MAKEWPARAM(ID_PRIORITY, CBN_SELENDOK), reinterpret_cast<LPARAM>(priority));
+  EXPECT_TRUE(WaitUntil([&] { return ThreadPriorities(app_->ProcessId())[worker] == THREAD_PRIORITY_HIGHEST; }));
+  EXPECT_EQ(app_->ListItems(priority)[static_cast<size_t>(app_->ListSelection(priority))], "High");
+  EXPECT_EQ(app_->Text(ID_DRIVE_BUTTON), "Stop Morvo");
+}
+
+// A drive the system lists but whose root cannot be reached, as a card reader without a card.
+class UnreachableDrive {
+ public:
+  explicit UnreachableDrive(const char* name) : name_(name) {
+    defined_ = DefineDosDeviceA(DDD_RAW_TARGET_PATH, name_, "\\??\\Z:\\zz_no_such_folder\\gone") != FALSE;
+  }
+  ~UnreachableDrive() {
+    if (defined_) DefineDosDeviceA(DDD_RAW_TARGET_PATH | DDD_REMOVE_DEFINITION, name_, nullptr);
+  }
+  bool Defined() const { return defined_; }
+
+ private:
+  const char* name_;
+  bool defined_ = false;
+};
+
+TEST_F(DriveJobTest, ADriveWhoseRootCannotBeEnteredBringsUpTheSystemMessageAndIsNotPassedOn) {
+  UnreachableDrive drive("W:");
+  ASSERT_TRUE(drive.Defined());
+  char here[MAX_PATH] = "";
+  GetCurrentDirectoryA(MAX_PATH, here);
+  ASSERT_FALSE(SetCurrentDirectoryA("W:\\"));
+  DWORD error = GetLastError();
+  SetCurrentDirectoryA(here);
+  char expected[301] = "";
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, expected, 300,
+                 nullptr);
+  ASSERT_NE(expected[0], '\0');
+
+  app_ = std::make_unique<App>(Ini("T:\\", 0));
+  ASSERT_TRUE(app_->Start());
+  ASSERT_TRUE(WaitUntil([&] { return app_->Enabled(ID_DRIVE_BUTTON); }));
+  HWND list = app_->DriveList();
+  std::vector<std::string> items = app_->ListItems(list);
+  ASSERT_NE(std::find_if(items.begin(), items.end(), [](const std::string& s) { return s.rfind("W:", 0) == 0; }),
+            items.end());
+
+  // Confirmed with the mouse: the list closes before the box comes up.
+  app_->ChooseDriveWithMouse('W');
+  HWND box = app_->WaitForDialog("System message");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(App::MessageText(box), expected);
+  App::Answer(box, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+  app_->Click(ID_RENAME);  // answered after the box's handler has returned
+  // The control keeps showing the drive, and the window was not told: its drive test would have
+  // turned the drive button off for W:.
+  EXPECT_EQ(app_->ListItems(list)[static_cast<size_t>(app_->ListSelection(list))].substr(0, 2), "W:");
+  EXPECT_TRUE(app_->Enabled(ID_DRIVE_BUTTON));
+  EXPECT_EQ(app_->WaitForDialog("System message", 0), nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ TEST(WindowUi, CacheWaitWindowLivesOnTheJobThreadAndIsDestroyedWhenClosed) {
   HFONT font = nullptr;
   char caption[64] = "", text[64] = "";
   BOOL visible = FALSE, aliveAfterClose = TRUE;
+  RECT client{}, wantClient{0, 0, 180, 45}, textRect{}, wantText{5, 17, 5 + 170, 17 + 10};
+  LONG_PTR textStyle = 0;
   DWORD busyThread = 0, jobThread = 0;
   std::thread job([&] {
     jobThread = GetCurrentThreadId();
@@ -37,6 +39,14 @@ TEST(WindowUi, CacheWaitWindowLivesOnTheJobThreadAndIsDestroyedWhenClosed) {
       GetWindowTextA(busy, caption, sizeof caption);
       GetDlgItemTextA(busy, 100, text, sizeof text);
       font = reinterpret_cast<HFONT>(SendDlgItemMessageA(busy, 100, WM_GETFONT, 0, 0));
+      // 180 x 45 dialog units, the text at 5, 17, 170 x 10, in the units of the window's own font.
+      GetClientRect(busy, &client);
+      MapDialogRect(busy, &wantClient);
+      HWND label = GetDlgItem(busy, 100);
+      GetWindowRect(label, &textRect);
+      MapWindowPoints(nullptr, busy, reinterpret_cast<POINT*>(&textRect), 2);
+      MapDialogRect(busy, &wantText);
+      textStyle = GetWindowLongPtrA(label, GWL_STYLE);
     }
     MainWindowUi().CloseCacheWait();
     aliveAfterClose = busy ? IsWindow(busy) : TRUE;
@@ -50,6 +60,11 @@ TEST(WindowUi, CacheWaitWindowLivesOnTheJobThreadAndIsDestroyedWhenClosed) {
   EXPECT_STREQ(caption, "System Busy");
   EXPECT_STREQ(text, "Waiting for cache.....");
   EXPECT_EQ(font, static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT)));
+  EXPECT_EQ(client.right, wantClient.right);
+  EXPECT_EQ(client.bottom, wantClient.bottom);
+  EXPECT_TRUE(EqualRect(&textRect, &wantText)) << textRect.left << "," << textRect.top << " " << textRect.right
+                                               << "," << textRect.bottom;
+  EXPECT_EQ(textStyle & SS_TYPEMASK, SS_CENTER);
   EXPECT_FALSE(aliveAfterClose) << "a closed cache-wait window must not linger hidden";
 
   MainWindow = nullptr;

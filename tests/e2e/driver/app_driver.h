@@ -84,6 +84,8 @@ class App {
   bool WaitExit(int ms, DWORD* exitCode = nullptr);
   bool Running() const;
 
+  DWORD ProcessId() const { return process_.dwProcessId; }
+
   const std::string& Folder() const { return folder_; }
   std::string IniPath() const { return folder_ + "\\Morvo.INI"; }
   std::string IniBytes() const { return ReadFileBytes(IniPath()); }
