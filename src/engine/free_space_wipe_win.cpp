@@ -126,6 +126,25 @@ void Wait(const std::atomic<int>& ms) {
   if (value > 0) Sleep(static_cast<DWORD>(value));
 }
 
+// The same wait, answering this thread's messages meanwhile: the cache-wait window belongs to
+// the job thread, and the main thread's synchronous messages to it (sent when the main window
+// is minimised or activated) would otherwise hang the main window for the whole wait.
+void PumpingWait(const std::atomic<int>& ms) {
+  int value = ms;
+  if (value <= 0) return;
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(value);
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
+
 // Errors after which a write cannot store anything until space is freed.
 bool IsDiskFull(DWORD error) {
   return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ||
@@ -336,10 +355,10 @@ void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {
     // Give the drive's write cache time before the files go.
     if (MainWindowMinimized == 0) {
       ui.ShowCacheWait();
-      Wait(CacheWaitMs);
+      PumpingWait(CacheWaitMs);
       ui.CloseCacheWait();
     } else {
-      Wait(CacheWaitMs);
+      PumpingWait(CacheWaitMs);
     }
   } else if (creationError == 0) {
     AppendLogLine(PassInterruptedEntry(plan.pass, plan.passCount, name));

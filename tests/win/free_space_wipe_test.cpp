@@ -7,8 +7,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/main_window.h"
 #include "drive_files.h"
 #include "engine/free_space_wipe.h"
 #include "jobs/run_values.h"
@@ -226,6 +228,46 @@ TEST_F(FreeSpaceWipe, NormalFillsTheDriveEndingWithATailWrite) {
   EXPECT_EQ(BytesPlanned, 0u);
   EXPECT_EQ(BytesWritten, 0u);
   EXPECT_EQ(GetLogPath(), "");
+}
+
+// The cache-wait window belongs to the job thread. While the job waits for the cache, a
+// message sent to that window from another thread (the main window hides and shows its owned
+// popups so when it is minimised or activated) must be answered at once, not after the wait.
+TEST_F(FreeSpaceWipe, CacheWaitWindowAnswersOtherThreadsDuringTheWait) {
+  class RealCacheWait : public WipeRecorder {
+   public:
+    void ShowCacheWait() override {
+      MainWindowUi().ShowCacheWait();
+      WipeRecorder::ShowCacheWait();
+    }
+    void CloseCacheWait() override {
+      WipeRecorder::CloseCacheWait();
+      MainWindowUi().CloseCacheWait();
+    }
+  } ui;
+  CacheWaitMs = 3000;
+  HWND busy = nullptr;
+  BOOL answered = FALSE;
+  DWORD error = 0;
+  std::thread sender;
+  ui.onCacheWait = [&] {
+    busy = FindWindowA("#32770", "System Busy");
+    if (!busy) return;
+    sender = std::thread([&, window = busy] {
+      DWORD_PTR result = 0;
+      answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 1000, &result) != 0;
+      if (!answered) error = GetLastError();
+    });
+  };
+  RunBounded(ui, Options(1));
+  if (sender.joinable()) sender.join();
+
+  ASSERT_NE(busy, nullptr);
+  EXPECT_TRUE(answered) << "the window did not answer within 1 s, error " << error;
+  EXPECT_FALSE(IsWindow(busy));
+  EXPECT_GE(ui.cacheWaitClosed - ui.cacheWaitShown, 2900u);  // the wait itself is not cut short
+  EXPECT_EQ(ui.Count("cachewait"), 1);
+  EXPECT_EQ(ui.Count("cacheclose"), 1);
 }
 
 TEST_F(FreeSpaceWipe, HeavyWritesThreePassesEachFromTheFirstWorkFile) {
