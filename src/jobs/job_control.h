@@ -47,6 +47,10 @@ extern HANDLE WorkerThread;  // main thread only; 0 when no worker is held
 extern void (*FileJobBody)(JobUi& ui, const FileJobOptions& options);
 extern bool (*FileListIsEmpty)();
 
+// Called by RequestStop between its check of the job and its setting of StopRequested; null
+// except in tests, which use it to end the job exactly there.
+extern void (*StopCheckedHook)();
+
 void StartJob(const JobRequest& request, JobUi& ui);
 void RequestStop();
 void ApplyPriority(int priorityItem, int* grantedItem);  // grantedItem: what the system gave

@@ -13,6 +13,7 @@ namespace zz {
 HANDLE WorkerThread = nullptr;
 void (*FileJobBody)(JobUi& ui, const FileJobOptions& options) = nullptr;
 bool (*FileListIsEmpty)() = nullptr;
+void (*StopCheckedHook)() = nullptr;
 
 namespace {
 
@@ -70,9 +71,10 @@ void EndFailedJob(WorkerSeam& ui) {
   BytesWritten = 0;
   BytesPlanned = 0;
   EstimatePaused = 0;
-  StopRequested = 0;
   CurrentPercent = 0;
+  // JobState first: RequestStop, seeing it 0 after setting the stop flag, clears the flag again.
   JobState = 0;
+  StopRequested = 0;
   ui.ShowJobState(0);
 }
 
@@ -125,7 +127,11 @@ void StartJob(const JobRequest& request, JobUi& ui) {
 
 void RequestStop() {
   if (JobState == 0 || StopRequested == 1 || !WorkerThread) return;
+  if (StopCheckedHook) StopCheckedHook();
   StopRequested = 1;
+  // The job may have ended between the check and the store; its end has already cleared the
+  // flag and decided how it ended, so a flag left set would only refuse every later start.
+  if (JobState == 0) StopRequested = 0;
   CloseHandle(WorkerThread);  // the worker keeps running and winds down by itself
   WorkerThread = nullptr;
 }

@@ -131,6 +131,36 @@ TEST_F(JobControl, StopReleasesTheWorkerWhichWindsDown) {
   EXPECT_EQ(gBodies, 1);
 }
 
+// The job ends on its own just after RequestStop found it running: the stop comes too late to
+// matter and must not stay set, or every later start is refused.
+HANDLE gEndingWorker = nullptr;
+void EndTheJobNow() {
+  gRelease = 1;
+  WaitForSingleObject(gEndingWorker, 10000);  // the worker's whole end sequence has run
+}
+
+TEST_F(JobControl, StopArrivingAsTheJobEndsDoesNotBlockTheNextStart) {
+  test::Recorder ui;
+  StartJob(FileRequest(3), ui);
+  ASSERT_TRUE(WaitFor([] { return JobState == 2; }));
+  gEndingWorker = WorkerThread;
+  StopCheckedHook = EndTheJobNow;
+  RequestStop();
+  StopCheckedHook = nullptr;
+  EXPECT_EQ(JobState, 0);
+  EXPECT_EQ(StopRequested, 0);
+  EXPECT_EQ(WorkerThread, nullptr);
+  EXPECT_EQ(ui.Count("done"), 1);  // the job ended normally, not stopped
+
+  gRelease = 0;
+  StartJob(FileRequest(3), ui);
+  ASSERT_TRUE(WaitFor([] { return JobState == 2; }));
+  EXPECT_EQ(gBodies, 2);
+  gRelease = 1;  // the worker uses the recorder until its very end
+  EXPECT_EQ(WaitForSingleObject(WorkerThread, 10000), WAIT_OBJECT_0);
+  OnWorkerDone();
+}
+
 TEST_F(JobControl, StopWithoutAJobDoesNothing) {
   RequestStop();
   EXPECT_EQ(StopRequested, 0);
