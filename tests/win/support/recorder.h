@@ -3,6 +3,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jobs/job_ui.h"
@@ -15,6 +16,9 @@ struct Event {
   std::string text;  // the text, or the number as text
   std::string caption;
   unsigned flags = 0;
+
+  Event(std::string k = {}, std::string t = {}, std::string c = {}, unsigned f = 0)
+      : kind(std::move(k)), text(std::move(t)), caption(std::move(c)), flags(f) {}
 };
 
 class Recorder : public JobUi {
