@@ -11,6 +11,20 @@ ZZ_DRIVES=${ZZ_DRIVES:-"t:48m u:8m v:6g"}
 
 zz_log() { printf 'harness: %s\n' "$*" >&2; }
 
+# Removes the socket folder a prefix's wineserver leaves in /tmp (wine-*/server-<dev>-<inode>
+# of the prefix); call before the prefix itself is deleted, once its wineserver has ended.
+zz_wine_server_dir_cleanup() {
+  local prefix=$1 name dir
+  [ -d "$prefix" ] || return 0
+  name=$(printf 'server-%x-%x' $(stat -c '%d %i' "$prefix"))
+  for dir in /tmp/wine-*/"$name"; do
+    [ -d "$dir" ] || continue
+    rm -rf "$dir"
+    rmdir "$(dirname "$dir")" 2>/dev/null || true
+  done
+}
+export -f zz_wine_server_dir_cleanup  # the forensic checks' own prefixes use it too
+
 # Wine has no Courier New, which the pattern editor's legend needs to line up in columns:
 # stand in Liberation Mono, made to Courier New's metrics.
 zz_wine_fonts() {
@@ -73,6 +87,8 @@ zz_harness_stop() {
   trap - EXIT
   if [ -n "${WINEPREFIX:-}" ] && [ -d "${WINEPREFIX:-}" ]; then
     wineserver -k >/dev/null 2>&1 || true
+    timeout 20 wineserver -w >/dev/null 2>&1 || true
+    zz_wine_server_dir_cleanup "$WINEPREFIX"
   fi
   if [ -n "${ZZ_XVFB_PID:-}" ]; then
     kill "$ZZ_XVFB_PID" 2>/dev/null || true

@@ -9,13 +9,6 @@ cmake --build --preset win32 -j "$(nproc)" --target ZevoZiririro
 
 export WINEPREFIX=${WINEPREFIX:-$HOME/.local/share/zevo-ziririro-wine}
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "run: preparing the Wine prefix $WINEPREFIX (once)"
-  wineboot -i >/dev/null 2>&1
-fi
-# Courier New (the pattern editor's legend) is missing in Wine: Liberation Mono has its metrics.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /d "Liberation Mono" /f \
-  >/dev/null 2>&1
 
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
@@ -28,9 +21,21 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "run: no desktop, so the program runs on the virtual display $DISPLAY"
   echo "run: take a look with:  DISPLAY=$DISPLAY import -window root shot.png"
 fi
+# The prefix is prepared on the display the program will use.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "run: preparing the Wine prefix $WINEPREFIX (once)"
+  wineboot -i >/dev/null 2>&1
+fi
+# Courier New (the pattern editor's legend) is missing in Wine: Liberation Mono has its metrics.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /d "Liberation Mono" /f \
+  >/dev/null 2>&1
+
 set +e
 wine dist/ZevoZiririro.exe
 code=$?
+wineserver -w
 set -e
+. scripts/harness.sh
+zz_wine_server_dir_cleanup "$WINEPREFIX"
 echo "run: the program ended with code $code"
 exit $code

@@ -105,6 +105,7 @@ fx_end_prefix() {
       kill -9 "${p#/proc/}" 2>/dev/null || true
     fi
   done
+  if declare -F zz_wine_server_dir_cleanup >/dev/null; then zz_wine_server_dir_cleanup "$prefix"; fi
 }
 
 # A marker text unique to this run, so nothing else on the image can hold it.
