@@ -11,7 +11,8 @@ user=zzwipe
 fx_need_harness
 if ! id "$user" >/dev/null 2>&1; then
   useradd -r -M -d /nonexistent -s /usr/sbin/nologin "$user"
-  fx_on_exit "userdel '$user' 2>/dev/null"  # leave the machine's users as they were
+  # Leave the machine's users as they were; the user's last processes may take a moment to end.
+  fx_on_exit "for _ in \$(seq 50); do userdel '$user' 2>/dev/null && break; sleep 0.2; done"
 fi
 fx_workdir /tmp
 chown "$user:" "$FX_DIR"
