@@ -137,41 +137,6 @@ void MakeFile(const std::string& path, DWORD size) {
   CloseHandle(h);
 }
 
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA found{};
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + "\\" + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
-// Types each text into the open-file dialog's name box and presses Open, as a user does.
-bool UseOpenDialog(const App& app, std::initializer_list<std::string> typed) {
-  for (const std::string& text : typed) {
-    HWND dialog = app.WaitForDialog("Add Multiple Files");
-    if (!dialog) return false;
-    Sleep(200);
-    HWND edit = GetDlgItem(dialog, 0x47C);
-    if (!edit) edit = GetDlgItem(dialog, 0x480);
-    std::wstring wide(text.begin(), text.end());
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    Sleep(300);
-  }
-  return true;
-}
-
 class ListWindow : public ::testing::Test {
  protected:
   void SetUp() override {

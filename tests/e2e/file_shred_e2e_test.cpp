@@ -62,45 +62,16 @@ std::uint64_t SizeOf(const std::string& path) {
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-void RemoveFolder(const std::string& folder) {
-  WIN32_FIND_DATAA found{};
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if (name != "." && name != "..") DeleteFileA((folder + "\\" + name).c_str());
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
-// Types each text into the open-file dialog's name box and presses Open, as a user does.
-bool UseOpenDialog(const App& app, std::initializer_list<std::string> typed) {
-  for (const std::string& text : typed) {
-    HWND dialog = app.WaitForDialog("Add Multiple Files");
-    if (!dialog) return false;
-    Sleep(200);
-    HWND edit = GetDlgItem(dialog, 0x47C);
-    if (!edit) edit = GetDlgItem(dialog, 0x480);
-    std::wstring wide(text.begin(), text.end());
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    Sleep(300);
-  }
-  return true;
-}
-
 class ShredWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    RemoveFolder(kFolder);
+    RemoveTree(kFolder);
     ASSERT_TRUE(CreateDirectoryA(kFolder, nullptr));
     ASSERT_TRUE(app_.Start());
   }
   void TearDown() override {
     app_.Close();
-    RemoveFolder(kFolder);
+    RemoveTree(kFolder);
   }
   std::string Path(const std::string& name) const { return std::string(kFolder) + "\\" + name; }
   // The job has run and the window is idle again.

@@ -246,16 +246,22 @@ void App::OpenDriveList(HWND list) {
   MouseClickAt(field.left + 20 + 15 * clicks_, (field.top + field.bottom) / 2);
 }
 
-bool App::ChooseDriveWithMouse(char letter, bool elsewhere) {
-  HWND list = DriveList();
+int App::DropDriveListFor(HWND list, char letter) {
   std::vector<std::string> items = ListItems(list);
   int index = -1;
   for (size_t i = 0; i < items.size(); ++i)
     if (!items[i].empty() && items[i][0] == letter) index = static_cast<int>(i);
-  if (index < 0) return false;
+  if (index < 0) return -1;
   SetForegroundWindow(window_);
   OpenDriveList(list);
-  if (!WaitUntil([&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000)) return false;
+  if (!WaitUntil([&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000)) return -1;
+  return index;
+}
+
+bool App::ChooseDriveWithMouse(char letter, bool elsewhere) {
+  HWND list = DriveList();
+  const int index = DropDriveListFor(list, letter);
+  if (index < 0) return false;
   Search s{process_.dwProcessId, "ComboLBox", "", nullptr, nullptr};
   EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&s));
   if (!s.found) return false;
@@ -324,14 +330,8 @@ bool App::AddFileThroughDialog(const std::string& path) {
 
 bool App::ChooseDriveWithKeys(char letter, WORD finalKey) {
   HWND list = DriveList();
-  std::vector<std::string> items = ListItems(list);
-  int index = -1;
-  for (size_t i = 0; i < items.size(); ++i)
-    if (!items[i].empty() && items[i][0] == letter) index = static_cast<int>(i);
+  const int index = DropDriveListFor(list, letter);
   if (index < 0) return false;
-  SetForegroundWindow(window_);
-  OpenDriveList(list);
-  if (!WaitUntil([&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000)) return false;
   int from = ListSelection(list);
   for (int i = from; i < index; ++i) PressKey(VK_DOWN);
   for (int i = from; i > index; --i) PressKey(VK_UP);
@@ -392,6 +392,40 @@ void FillDrive(const std::string& drive) {
     }
   }
   CloseHandle(f);
+}
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA found{};
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "\\" + name;
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(path);
+      else
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+bool UseOpenDialog(const App& app, std::initializer_list<std::string> typed) {
+  for (const std::string& text : typed) {
+    HWND dialog = app.WaitForDialog("Add Multiple Files");
+    if (!dialog) return false;
+    Sleep(200);
+    HWND edit = GetDlgItem(dialog, 0x47C);
+    if (!edit) edit = GetDlgItem(dialog, 0x480);
+    std::wstring wide(text.begin(), text.end());
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    Sleep(300);
+  }
+  return true;
 }
 
 }  // namespace zz::e2e

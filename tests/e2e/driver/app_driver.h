@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ class App {
   std::string IniBytes() const { return ReadFileBytes(IniPath()); }
 
  private:
+  // Opens the drive list and returns the row of the drive's letter; -1 when it is not listed or
+  // the list does not open.
+  int DropDriveListFor(HWND list, char letter);
+
   std::string folder_;
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
@@ -107,6 +112,9 @@ void PressKey(WORD vk);
 
 // The folder and file helpers the scenarios need on the test drives.
 bool FileExists(const std::string& path);
+void RemoveTree(const std::string& folder);  // the folder, its files and subfolders
+// Types each text into the open-file dialog's name box and presses Open, as a user does.
+bool UseOpenDialog(const App& app, std::initializer_list<std::string> typed);
 void FillDrive(const std::string& drive);  // leaves no free byte on a small drive
 
 }  // namespace zz::e2e
