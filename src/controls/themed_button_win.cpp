@@ -263,63 +263,66 @@ void DrawClassicFace(HDC dc, RECT rc, UINT itemState, bool pushed, bool focused,
   }
 }
 
-void DrawButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
-  HWND button = di.hwndItem;
-  HWND dialog = GetParent(button);
-  HDC dc = di.hDC;
-  const LONG style = static_cast<LONG>(GetWindowLongPtrW(button, GWL_STYLE));
-  const bool pushed = (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
-  const bool disabled = !IsWindowEnabled(button);
-  const bool keep = tb.keepFocus.load() != 0;
-  const ButtonLook look =
-      VsIsThemeActive() && VsIsThemeDialogTextureEnabled(dialog) ? ButtonLook::Themed : ButtonLook::Classic;
-
-  RECT tintRect{};
-  RECT content = di.rcItem;
+// Where the face put the content and the tint, and whether the tint may be drawn.
+struct FaceArea {
+  ButtonLook look = ButtonLook::Classic;
+  RECT tint{};
+  RECT content{};
   bool tintAllowed = true;
-  if (look == ButtonLook::Classic) {
+};
+
+// The button's face in the classic or the themed look; the face decides where the rest goes.
+FaceArea DrawFace(ThemedButton& tb, const DRAWITEMSTRUCT& di, LONG style, bool pushed, bool disabled) {
+  HWND button = di.hwndItem;
+  HDC dc = di.hDC;
+  const bool keep = tb.keepFocus.load() != 0;
+  FaceArea area;
+  area.look = VsIsThemeActive() && VsIsThemeDialogTextureEnabled(GetParent(button)) ? ButtonLook::Themed
+                                                                                     : ButtonLook::Classic;
+  area.content = di.rcItem;
+  if (area.look == ButtonLook::Classic) {
     const bool focused = (di.itemState & ODS_FOCUS) || keep;
     DrawClassicFace(dc, di.rcItem, di.itemState, pushed, focused, (style & BS_FLAT) != 0);
     RECT client{};
     GetClientRect(button, &client);
-    tintRect = {client.left + 1, client.top + 1, client.right - 2, client.bottom - 2};
-    content = tintRect;
-    OffsetRect(&content, 1, 0);
-    if (pushed) OffsetRect(&content, 1, 1);
-  } else {
-    const bool focused = GetFocus() == button || keep;
-    HTHEME theme = VsOpenThemeData(button, L"Button");
-    if (!theme) {
-      tintAllowed = false;
-    } else {
-      int state = PBS_NORMAL_;
-      if (pushed) state = PBS_PRESSED_;
-      if (disabled) state = PBS_DISABLED_;
-      if (state == PBS_NORMAL_) {
-        if (focused) state = PBS_DEFAULTED_;
-        if (tb.hot.load()) state = PBS_HOT_;
-      }
-      RECT clip = di.rcItem;
-      InflateRect(&clip, -1, -1);
-      // The face's rounded corners let the old drawing show through; repaint what lies behind.
-      if (VsIsThemeBackgroundPartiallyTransparent(theme, BP_PUSH, state))
-        VsDrawThemeParentBackground(button, dc, &di.rcItem);
-      VsDrawThemeBackground(theme, dc, BP_PUSH, state, &di.rcItem, &clip);
-      RECT inner = di.rcItem;
-      if (SUCCEEDED(VsGetThemeBackgroundContentRect(theme, dc, BP_PUSH, state, &di.rcItem, &inner))) content = inner;
-      if ((di.itemState & ODS_FOCUS) && !(di.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &content);
-      tintRect = content;
-      VsCloseThemeData(theme);
-    }
+    area.tint = {client.left + 1, client.top + 1, client.right - 2, client.bottom - 2};
+    area.content = area.tint;
+    OffsetRect(&area.content, 1, 0);
+    if (pushed) OffsetRect(&area.content, 1, 1);
+    return area;
   }
+  const bool focused = GetFocus() == button || keep;
+  HTHEME theme = VsOpenThemeData(button, L"Button");
+  if (!theme) {
+    area.tintAllowed = false;
+    return area;
+  }
+  int state = PBS_NORMAL_;
+  if (pushed) state = PBS_PRESSED_;
+  if (disabled) state = PBS_DISABLED_;
+  if (state == PBS_NORMAL_) {
+    if (focused) state = PBS_DEFAULTED_;
+    if (tb.hot.load()) state = PBS_HOT_;
+  }
+  RECT clip = di.rcItem;
+  InflateRect(&clip, -1, -1);
+  // The face's rounded corners let the old drawing show through; repaint what lies behind.
+  if (VsIsThemeBackgroundPartiallyTransparent(theme, BP_PUSH, state))
+    VsDrawThemeParentBackground(button, dc, &di.rcItem);
+  VsDrawThemeBackground(theme, dc, BP_PUSH, state, &di.rcItem, &clip);
+  RECT inner = di.rcItem;
+  if (SUCCEEDED(VsGetThemeBackgroundContentRect(theme, dc, BP_PUSH, state, &di.rcItem, &inner)))
+    area.content = inner;
+  if ((di.itemState & ODS_FOCUS) && !(di.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &area.content);
+  area.tint = area.content;
+  VsCloseThemeData(theme);
+  return area;
+}
 
-  const COLORREF tint = static_cast<COLORREF>(tb.tintColor.load());
-  if (tint != 0 && tintAllowed) FillTint(dc, tintRect, tint);
-
-  const int w = content.right - content.left;
-  const int h = content.bottom - content.top;
-
-  // Icon.
+// The icon, loaded for this paint; an icon that cannot be loaded is dropped for good. Returns
+// where the icon and the caption go.
+IconLayout DrawButtonIcon(ThemedButton& tb, HDC dc, const FaceArea& area, bool disabled) {
+  const RECT& content = area.content;
   IconHandle icon;
   const int iconId = static_cast<int>(tb.icon.load());
   if (iconId) {
@@ -334,14 +337,12 @@ void DrawButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
       icon.icon = static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(iconId), IMAGE_ICON, iw, ih, LR_SHARED));
       icon.shared = true;
     }
-    if (!icon.icon) {
-      tb.icon.store(0);  // dropped for good
-    }
+    if (!icon.icon) tb.icon.store(0);
   }
   const int iw = static_cast<int>(tb.iconWidth.load());
   const int ih = static_cast<int>(tb.iconHeight.load());
-  const IconLayout layout =
-      PlaceIcon(look, w, h, icon.icon != nullptr, iw, ih, static_cast<int>(tb.iconAlign.load()));
+  const IconLayout layout = PlaceIcon(area.look, content.right - content.left, content.bottom - content.top,
+                                      icon.icon != nullptr, iw, ih, static_cast<int>(tb.iconAlign.load()));
   if (icon.icon) {
     const int x = content.left + layout.ix;
     const int y = content.top + layout.iy;
@@ -350,11 +351,18 @@ void DrawButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
     else
       DrawIconEx(dc, x, y, icon.icon, iw, ih, 0, nullptr, DI_NORMAL);
   }
+  return layout;
+}
 
-  // Caption.
+// The caption, split into lines that fit and placed beside the icon; grey when disabled.
+void DrawCaption(ThemedButton& tb, HWND button, HDC dc, const FaceArea& area, const IconLayout& layout,
+                 LONG style, bool disabled) {
   char text[MAX_CAPTION + 1] = {};
   GetWindowTextA(button, text, MAX_CAPTION + 1);
   if (!text[0]) return;
+  const RECT& content = area.content;
+  const int w = content.right - content.left;
+  const int h = content.bottom - content.top;
   SelectedFont font(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
   auto measure = [dc](std::string_view s) {
     RECT r{0, 0, 0, 0};
@@ -369,7 +377,7 @@ void DrawButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
   GetTextMetricsA(dc, &tm);
   const int lineHeight = tm.tmHeight;
   const std::vector<LinePlace> places =
-      PlaceLines(look, layout, w, h, static_cast<unsigned>(style), widths, lineHeight);
+      PlaceLines(area.look, layout, w, h, static_cast<unsigned>(style), widths, lineHeight);
 
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   const COLORREF oldColor = SetTextColor(dc, static_cast<COLORREF>(tb.textColor.load()));
@@ -380,7 +388,7 @@ void DrawButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
     if (!disabled) {
       RECT r{x, y, x + widths[i], y + lineHeight};
       DrawTextA(dc, line.c_str(), static_cast<int>(line.size()), &r, DT_SINGLELINE | DT_NOCLIP);
-    } else if (look == ButtonLook::Themed) {
+    } else if (area.look == ButtonLook::Themed) {
       DrawStateA(dc, GetSysColorBrush(COLOR_GRAYTEXT), nullptr, reinterpret_cast<LPARAM>(line.c_str()),
                  static_cast<WPARAM>(line.size()), x, y, widths[i], lineHeight, DST_PREFIXTEXT | DSS_MONO);
     } else {
@@ -390,6 +398,19 @@ void DrawButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
   }
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);
+}
+
+// Face, tint, icon, caption: each step draws over the one before.
+void DrawButton(ThemedButton& tb, const DRAWITEMSTRUCT& di) {
+  HWND button = di.hwndItem;
+  const LONG style = static_cast<LONG>(GetWindowLongPtrW(button, GWL_STYLE));
+  const bool pushed = (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  const bool disabled = !IsWindowEnabled(button);
+  const FaceArea area = DrawFace(tb, di, style, pushed, disabled);
+  const COLORREF tint = static_cast<COLORREF>(tb.tintColor.load());
+  if (tint != 0 && area.tintAllowed) FillTint(di.hDC, area.tint, tint);
+  const IconLayout layout = DrawButtonIcon(tb, di.hDC, area, disabled);
+  DrawCaption(tb, button, di.hDC, area, layout, style, disabled);
 }
 
 // ---- window procedures ----------------------------------------------------------------------------
