@@ -236,15 +236,18 @@ TEST_F(ExactNames, AddFilesListsEveryChosenNameOnceAndExactly) {
   for (const std::string& cell : Column(app_, 1)) EXPECT_EQ(cell, folder + "\\");
   for (const std::string& cell : Column(app_, 2)) EXPECT_EQ(cell, "");
 
-  // One file again, typed: it is listed already, and the message names it as it is.
-  app_.PostClick(ID_ADD_FILES);
-  ASSERT_TRUE(UseOpenDialog(app_, {folder + "\\", kChosen[4]}));
-  HWND box = app_.WaitForDialog("Cannot More Than Once");
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(App::MessageText(box), "File: " + kChosen[4] + " already in list!");
-  App::Answer(box, IDOK);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
-  EXPECT_EQ(app_.ListRows(), static_cast<int>(kChosen.size()));
+  // One file again, typed alone (the dialog hands back one full path): it is listed already,
+  // so the message names it as it is, trailing dot or blank included, and no neighbour is added.
+  for (const std::string& again : {kChosen[0], kChosen[1], kChosen[4]}) {
+    app_.PostClick(ID_ADD_FILES);
+    ASSERT_TRUE(UseOpenDialog(app_, {folder + "\\", again}));
+    HWND box = app_.WaitForDialog("Cannot More Than Once");
+    ASSERT_NE(box, nullptr) << again;
+    EXPECT_EQ(App::MessageText(box), "File: " + again + " already in list!");
+    App::Answer(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_EQ(app_.ListRows(), static_cast<int>(kChosen.size()));
+  }
 
   // The plain neighbours, one at a time (one selected, one typed): each is an entry of its own.
   app_.PostClick(ID_ADD_FILES);
