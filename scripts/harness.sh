@@ -7,6 +7,7 @@
 # drive letters below map to tmpfs mounts of the given sizes:
 #   T: 48 MiB   general job tests        U: 8 MiB    small drive
 #   V: 6 GiB    files over 4 GiB (tmpfs holds only what is written)
+# and the devices aux, prn, com1..com4, lpt1..lpt3 are empty files in $ZZ_HARNESS/devices.
 ZZ_DRIVES=${ZZ_DRIVES:-"t:48m u:8m v:6g"}
 
 zz_log() { printf 'harness: %s\n' "$*" >&2; }
@@ -77,6 +78,21 @@ zz_harness_start() {
   wineserver -w
   wineserver -p
   wineboot </dev/null >/dev/null 2>&1
+  zz_harness_devices
+}
+
+# A narrow open of a reserved name (aux.txt, com1, lpt1.log) reaches the device, which the prefix
+# maps to the machine's serial and printer ports. The test prefix points those devices at plain
+# stand-in files in $ZZ_HARNESS/devices (empty), so a name that slips through narrow reaches one of
+# them, which tests check, and never a real port. After the session started, which may link com1
+# anew.
+zz_harness_devices() {
+  local dev
+  mkdir -p "$ZZ_HARNESS/devices"
+  for dev in aux prn com1 com2 com3 com4 lpt1 lpt2 lpt3; do
+    : >"$ZZ_HARNESS/devices/$dev"
+    ln -sfn "$ZZ_HARNESS/devices/$dev" "$WINEPREFIX/dosdevices/$dev"
+  done
 }
 
 # Mounts a folder as a further drive letter of the prefix, unmounted by zz_harness_stop.

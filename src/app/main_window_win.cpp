@@ -235,20 +235,10 @@ void OnCommand(HWND window, int id, int code) {
 
 void OnListNotify(HWND window, NMHDR* hdr) {
   switch (hdr->code) {
-    case LVN_GETDISPINFOA: {
-      auto* info = reinterpret_cast<NMLVDISPINFOA*>(hdr);
+    case LVN_GETDISPINFOW: {  // the list is set to ask in the wide form (names of any script)
+      auto* info = reinterpret_cast<NMLVDISPINFOW*>(hdr);
       if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0)
         FileListCellText(info->item.iItem, info->item.iSubItem, info->item.pszText, info->item.cchTextMax);
-      break;
-    }
-    case LVN_GETDISPINFOW: {
-      auto* info = reinterpret_cast<NMLVDISPINFOW*>(hdr);
-      if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
-        std::string cell(static_cast<size_t>(info->item.cchTextMax), '\0');
-        FileListCellText(info->item.iItem, info->item.iSubItem, cell.data(), info->item.cchTextMax);
-        if (!MultiByteToWideChar(CP_ACP, 0, cell.c_str(), -1, info->item.pszText, info->item.cchTextMax))
-          info->item.pszText[0] = L'\0';
-      }
       break;
     }
     case LVN_COLUMNCLICK: {

@@ -16,6 +16,7 @@
 #include "jobs/job_control.h"
 #include "settings/morvo_ini.h"
 #include "shredder/file_list.h"
+#include "win/wide_text_win.h"
 
 namespace zz {
 namespace {
@@ -62,7 +63,8 @@ class WindowUi final : public JobUi {
   void SetPassLine(const std::string& text) override { SetDlgItemTextA(MainWindow, ID_PASSLINE, text.c_str()); }
 
   int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
-    return MessageBoxA(MainWindow, text.c_str(), caption.c_str(), flags);
+    // Wide: a job's message may name a file, which must read as it is.
+    return MessageBoxW(MainWindow, Wide(text).c_str(), Wide(caption).c_str(), flags);
   }
 
   // Made and pumped on the calling (job) thread, which also closes it.

@@ -14,8 +14,9 @@ void AddFolder(HWND mainWindow, const std::string& driveRoot);  // driveRoot lik
 void ClearFileList();
 void RemoveFileEntry(HWND mainWindow, int row);  // row -1: the double-click missed the rows
 void SortFileList(int column);                   // 1..3
-// Copies the text of a cell into buf for the list's paint request (LVN_GETDISPINFO).
-void FileListCellText(int row, int column, char* buf, int size);
+// Copies the text of a cell, as UTF-16, into the buffer of the list's cell request
+// (LVN_GETDISPINFOW); a text longer than the buffer is cut, never inside a character.
+void FileListCellText(int row, int column, wchar_t* buf, int size);
 bool FileListEmpty();
 
 // Tells the control the row count (rowsChanged) and repaints it; safe from the worker thread.

@@ -44,7 +44,8 @@ class FileListModel {
   void ClearStatuses();
 
   // Flips the one shared direction (ascending at start, so the first sort is descending) and
-  // sorts by field `column` (1..3), letter case ignored; equal keys keep their order.
+  // sorts by field `column` (1..3), letter case ignored (accented, Greek and Cyrillic letters
+  // too); equal keys keep their order.
   void Sort(int column);
 
   // Field column+1 of row r (column 0..2), "" outside the list.

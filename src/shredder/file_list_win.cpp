@@ -5,7 +5,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-#include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "app/control_ids.h"
@@ -13,6 +13,7 @@
 #include "jobs/run_values.h"
 #include "shredder/file_list_model.h"
 #include "shredder/shred_rules.h"
+#include "win/wide_text_win.h"
 
 namespace zz {
 
@@ -21,8 +22,9 @@ HWND FileListView = nullptr;
 namespace {
 
 constexpr const char* kAddFilesCaption = "Add Multiple Files";
-constexpr char kAddFilesFilter[] = "All Files (*.*)\0*.*\0Document Files\0*.txt;*.doc;*.wpd;*.log\0";
+constexpr wchar_t kAddFilesFilter[] = L"All Files (*.*)\0*.*\0Document Files\0*.txt;*.doc;*.wpd;*.log\0";
 constexpr DWORD kAddFilesBufferChars = 32768;
+constexpr DWORD kLongPathChars = 32768;  // the longest path the wide calls take
 constexpr const char* kAlreadyListedCaption = "Cannot More Than Once";
 constexpr const char* kBrowseText =
     "Select Folder for Delete:  *Note: Files in subfolders will not be added to the list.";
@@ -30,16 +32,47 @@ constexpr const char* kRemoveCaption = "Remove File?";
 
 void Beep() { MessageBeep(MB_OK); }
 
-std::string EnvironmentValue(const char* name) {
-  char value[MAX_PATH * 2];
-  DWORD got = GetEnvironmentVariableA(name, value, sizeof value);
-  return (got == 0 || got >= sizeof value) ? std::string() : std::string(value, got);
+// The list's messages name files: shown through the wide call, so every name reads as it is.
+int Say(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
+  return MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);
+}
+
+// The variable's value, "" when it is not set (read wide: a folder may have any name).
+std::string EnvironmentValue(const wchar_t* name) {
+  std::wstring value(MAX_PATH, L'\0');
+  for (int tries = 0; tries < 3; ++tries) {
+    DWORD got = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+    if (got == 0) return std::string();
+    if (got < value.size()) return Narrow(std::wstring_view(value.data(), got));
+    value.assign(got, L'\0');  // too small: got is the size needed, the NUL included
+  }
+  return std::string();
 }
 
 // Opens the browser on the drive root once it is ready.
 int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM data) {
-  if (message == BFFM_INITIALIZED && data != 0) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, data);
+  if (message == BFFM_INITIALIZED && data != 0) SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, data);
   return 0;
+}
+
+// The chosen folder's path, as long as it is: the wide call with a long buffer, and the
+// classic one (260 characters) where that fails.
+std::string FolderPath(PCIDLIST_ABSOLUTE folder) {
+  std::wstring path(kLongPathChars, L'\0');
+  if (!SHGetPathFromIDListEx(folder, path.data(), kLongPathChars, GPFIDL_DEFAULT)) {
+    path.assign(MAX_PATH, L'\0');
+    if (!SHGetPathFromIDListW(folder, path.data())) return std::string();
+  }
+  path.resize(wcsnlen(path.c_str(), path.size()));
+  return Narrow(path);
+}
+
+// The dialog's result up to its closing double NUL, each name converted: one full path, or the
+// folder followed by the names.
+std::string DialogResult(const std::vector<wchar_t>& names) {
+  std::size_t end = 0;
+  while (end + 1 < names.size() && !(names[end] == L'\0' && names[end + 1] == L'\0')) ++end;
+  return Narrow(std::wstring_view(names.data(), end + 1)) + '\0';
 }
 
 void AddColumn(HWND list, int index, const char* header, int width, int format) {
@@ -58,12 +91,15 @@ void CreateFileListView(HWND mainWindow) {
   RECT place{211, 85, 211 + 230, 85 + 150};
   MapDialogRect(mainWindow, &place);
   const int width = place.right - place.left;
-  HWND list = CreateWindowExA(
-      WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+  HWND list = CreateWindowExW(
+      WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
       place.left, place.top, width, place.bottom - place.top, mainWindow,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID_FILE_LIST)), GetModuleHandleA(nullptr), nullptr);
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID_FILE_LIST)), GetModuleHandleW(nullptr), nullptr);
   if (!list) return;
+  // The list asks for its cells in the wide form (LVN_GETDISPINFOW) whatever its parent is, so the
+  // names reach it whole instead of through the ANSI code page.
+  SendMessageW(list, LVM_SETUNICODEFORMAT, TRUE, 0);
   SendMessageA(list, WM_SETFONT, SendMessageA(mainWindow, WM_GETFONT, 0, 0), FALSE);
   SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
                LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
@@ -84,25 +120,26 @@ void RefreshFileListView(bool rowsChanged) {
 }
 
 void AddFiles(HWND mainWindow) {
-  std::vector<char> names(kAddFilesBufferChars, '\0');
-  OPENFILENAMEA dialog{};
+  std::vector<wchar_t> names(kAddFilesBufferChars, L'\0');
+  const std::wstring caption = Wide(kAddFilesCaption);
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = mainWindow;
   dialog.lpstrFilter = kAddFilesFilter;
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = names.data();
   dialog.nMaxFile = kAddFilesBufferChars;
-  dialog.lpstrTitle = kAddFilesCaption;
+  dialog.lpstrTitle = caption.c_str();
   dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
                  OFN_SHAREAWARE | OFN_NODEREFERENCELINKS;
-  if (!GetOpenFileNameA(&dialog)) return;
+  if (!GetOpenFileNameW(&dialog)) return;
 
-  DialogFiles chosen = ParseDialogFiles(names.data(), names.size());
+  const std::string result = DialogResult(names);
+  DialogFiles chosen = ParseDialogFiles(result.data(), result.size());
   if (chosen.single && !chosen.files.empty()) {
     const SplitName& file = chosen.files.front();
     if (!FileList.Add(file.name, file.folder))
-      MessageBoxA(mainWindow, AlreadyInListText(file.name).c_str(), kAlreadyListedCaption,
-                  MB_OK | MB_ICONEXCLAMATION);
+      Say(mainWindow, AlreadyInListText(file.name), kAlreadyListedCaption, MB_OK | MB_ICONEXCLAMATION);
   } else {
     for (const SplitName& file : chosen.files) FileList.Add(file.name, file.folder);
   }
@@ -110,39 +147,42 @@ void AddFiles(HWND mainWindow) {
 }
 
 bool RefuseFolder(HWND mainWindow, const std::string& path) {
-  std::string refusal = FolderRefusal(path, EnvironmentValue("ProgramFiles"), EnvironmentValue("SystemRoot"));
+  std::string refusal = FolderRefusal(path, EnvironmentValue(L"ProgramFiles"), EnvironmentValue(L"SystemRoot"));
   if (refusal.empty()) return false;
-  MessageBoxA(mainWindow, refusal.c_str(), kFolderRefusedCaption, MB_OK | MB_ICONEXCLAMATION);
+  Say(mainWindow, refusal, kFolderRefusedCaption, MB_OK | MB_ICONEXCLAMATION);
   return true;
 }
 
 int AddFolderFiles(const std::string& folder) {
   const std::string base = WithBackslash(folder);
-  WIN32_FIND_DATAA found{};
-  FindHandle search(FindFirstFileA((base + "*.*").c_str(), &found));
+  // The exact path ("\\?\"): a folder deeper than 260 characters is listed, and no name loses a
+  // trailing dot or blank. "*" is every name, as "*.*" is to the narrow calls.
+  WIN32_FIND_DATAW found{};
+  FindHandle search(
+      FindFirstFileExW(WideExactPath(base + "*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
   if (!search.valid()) return 0;
   int added = 0;
   do {
-    if (TakenByAddFolder(found.dwFileAttributes) && FileList.Add(found.cFileName, base)) ++added;
-  } while (FindNextFileA(search.get(), &found));
+    if (TakenByAddFolder(found.dwFileAttributes) && FileList.Add(Narrow(found.cFileName), base)) ++added;
+  } while (FindNextFileW(search.get(), &found));
   return added;
 }
 
 void AddFolder(HWND mainWindow, const std::string& driveRoot) {
   // The newer dialog style needs COM on this thread.
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  std::string root = driveRoot.size() >= 2 ? driveRoot.substr(0, 2) + "\\" : std::string();
-  BROWSEINFOA browse{};
+  const std::wstring root = driveRoot.size() >= 2 ? Wide(driveRoot.substr(0, 2) + "\\") : std::wstring();
+  const std::wstring text = Wide(kBrowseText);
+  BROWSEINFOW browse{};
   browse.hwndOwner = mainWindow;
-  browse.lpszTitle = kBrowseText;
+  browse.lpszTitle = text.c_str();
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
   browse.lpfn = BrowseCallback;
   browse.lParam = root.empty() ? 0 : reinterpret_cast<LPARAM>(root.c_str());
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&browse);
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
   std::string path;
   if (chosen) {
-    char buffer[MAX_PATH] = {};
-    if (SHGetPathFromIDListA(chosen, buffer)) path = buffer;
+    path = FolderPath(chosen);
     CoTaskMemFree(chosen);
   }
   if (SUCCEEDED(com)) CoUninitialize();
@@ -163,8 +203,7 @@ void RemoveFileEntry(HWND mainWindow, int row) {
   }
   if (row < 0 || static_cast<std::size_t>(row) >= FileList.Count()) return;
   const FileEntry entry = FileList.Entry(static_cast<std::size_t>(row));
-  if (MessageBoxA(mainWindow, RemoveQuestionText(entry.name).c_str(), kRemoveCaption,
-                  MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (Say(mainWindow, RemoveQuestionText(entry.name), kRemoveCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   if (FileList.Count() > 1) {
     FileList.RemoveEntryAt(static_cast<std::size_t>(row));
@@ -183,12 +222,13 @@ void SortFileList(int column) {
   RefreshFileListView(false);
 }
 
-void FileListCellText(int row, int column, char* buf, int size) {
+void FileListCellText(int row, int column, wchar_t* buf, int size) {
   if (!buf || size <= 0) return;
-  std::string text = row < 0 ? std::string() : FileList.CellText(static_cast<std::size_t>(row), column);
+  const std::wstring text = row < 0 ? std::wstring() : Wide(FileList.CellText(static_cast<std::size_t>(row), column));
   std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-  std::memcpy(buf, text.data(), n);
-  buf[n] = '\0';
+  if (n > 0 && n < text.size() && IS_HIGH_SURROGATE(text[n - 1])) --n;  // never half a character
+  std::wmemcpy(buf, text.data(), n);
+  buf[n] = L'\0';
 }
 
 bool FileListEmpty() { return FileList.Empty(); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +30,19 @@ TEST(FileListModel, AddSkipsOnlyTheExactNameAndFolder) {
   EXPECT_FALSE(list.IsNotInList("C:\\Data\\a.txt"));
   EXPECT_TRUE(list.IsNotInList("C:\\Data\\b.txt"));
   EXPECT_TRUE(list.IsNotInList("C:\\DATA\\a.txt"));
+}
+
+// Names that narrow text would turn into the same "?" name, or that lose a trailing dot or blank,
+// stay apart: the key is the exact name.
+TEST(FileListModel, NamesDifferingOnlyOutsideAsciiOrInATrailingDotStayApart) {
+  FileListModel list;
+  for (const char* n : {"\xF0\x9F\x98\x80.txt", "\xF0\x9F\x98\x8E.txt", "report.txt", "report.txt.", "notes.txt",
+                        "notes.txt ", "\xC3\x89" "clair", "\xC3\xA9" "clair"})
+    EXPECT_TRUE(list.Add(n, "T:\\n\\")) << n;
+  EXPECT_EQ(list.Count(), 8u);
+  EXPECT_FALSE(list.Add("\xF0\x9F\x98\x8E.txt", "T:\\n\\"));
+  EXPECT_FALSE(list.IsNotInList("T:\\n\\report.txt."));
+  EXPECT_TRUE(list.IsNotInList("T:\\n\\report.txt.."));
 }
 
 TEST(FileListModel, NewEntryIsNameTabFolderTabWithEmptyStatus) {
@@ -103,6 +118,53 @@ TEST(FileListModel, SortKeepsTheOrderOfEqualKeysInBothDirections) {
   list.Add("ONE", "C:\\");
   list.Sort(1);  // descending; "one" and "ONE" compare equal and keep their order
   EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"two", "three", "one", "ONE", "four"}));
+}
+
+// Names whose first letters differ only in case sort side by side, in both directions, for
+// accented Latin, Greek and Cyrillic letters as for ASCII; equal keys keep their order. A byte-wise
+// comparison puts "\u00c9" (C3 89) and "\u00e9" (C3 A9) apart with "\u00d1" (C3 91) between them.
+TEST(FileListModel, SortIgnoresTheCaseOfAccentedGreekAndCyrillicLetters) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> added;      // in this order
+    std::vector<std::string> ascending;  // after the second click
+  } cases[] = {
+      {"Latin-1",
+       {"\xC3\xA9" "clair", "\xC3\x91u", "\xC3\x89" "clair", "\xC3\xB1u"},
+       {"\xC3\xA9" "clair", "\xC3\x89" "clair", "\xC3\x91u", "\xC3\xB1u"}},
+      {"Latin Extended-A",  // \u0160 \u0161 (even upper), \u0141 \u0142 (odd upper), \u0178 with \u00ff
+       {"\xC5\xA1" "a", "\xC5\x82" "b", "\xC5\xA0" "a", "\xC5\x81" "b", "\xC3\xBF" "c", "\xC5\xB8" "c"},
+       {"\xC3\xBF" "c", "\xC5\xB8" "c", "\xC5\x82" "b", "\xC5\x81" "b", "\xC5\xA1" "a", "\xC5\xA0" "a"}},
+      {"Greek",  // \u03a9\u03bc\u03b5\u03b3\u03b1 / \u03c9..., \u0394\u03ad\u03bb\u03c4\u03b1 / \u03b4...
+       {"\xCF\x89\xCE\xBC\xCE\xB5\xCE\xB3\xCE\xB1", "\xCE\x94\xCE\xAD\xCE\xBB\xCF\x84\xCE\xB1",
+        "\xCE\xA9\xCE\x9C\xCE\x95\xCE\x93\xCE\x91", "\xCE\xB4\xCE\x88\xCE\x9B\xCE\xA4\xCE\x91"},
+       {"\xCE\x94\xCE\xAD\xCE\xBB\xCF\x84\xCE\xB1", "\xCE\xB4\xCE\x88\xCE\x9B\xCE\xA4\xCE\x91",
+        "\xCF\x89\xCE\xBC\xCE\xB5\xCE\xB3\xCE\xB1", "\xCE\xA9\xCE\x9C\xCE\x95\xCE\x93\xCE\x91"}},
+      {"Cyrillic",  // \u042f / \u044f, \u0416 / \u0436, \u0401 / \u0451
+       {"\xD1\x8F", "\xD0\x96", "\xD0\xAF", "\xD0\xB6", "\xD1\x91", "\xD0\x81"},
+       {"\xD0\x96", "\xD0\xB6", "\xD1\x8F", "\xD0\xAF", "\xD1\x91", "\xD0\x81"}},
+  };
+  for (const Case& c : cases) {
+    FileListModel list;
+    for (const std::string& n : c.added) list.Add(n, "C:\\");
+    list.Sort(1);  // descending: each pair keeps its order of adding
+    std::vector<std::string> descending = c.ascending;
+    for (std::size_t k = 0; k + 1 < descending.size(); k += 2) std::swap(descending[k], descending[k + 1]);
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(Column(list, 0), descending) << c.what;
+    list.Sort(1);
+    EXPECT_EQ(Column(list, 0), c.ascending) << c.what;
+  }
+}
+
+// ASCII keeps its order: capitals fold to small letters, so "[" and "_" (between the two in the
+// code) sort before every letter; digits and signs stay where they are.
+TEST(FileListModel, SortOfAsciiNamesIsUnchanged) {
+  FileListModel list;
+  for (const char* n : {"b", "_x", "B2", "a", "1", "~", "A", "[z"}) list.Add(n, "C:\\");
+  list.Sort(1);
+  list.Sort(1);
+  EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"1", "[z", "_x", "a", "A", "b", "B2", "~"}));
 }
 
 TEST(FileListModel, CellTextsStayWholeWhileAnotherThreadRewritesThem) {

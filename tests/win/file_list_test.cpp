@@ -1,5 +1,7 @@
 // The file list control in a dialog built like the main window, the list operations and their
 // message boxes (answered from a helper thread the way a user would), and the open-file dialog.
+// Names of every script, with trailing dots and blanks, reserved device names and paths longer
+// than 260 characters are made and read through the wide calls with exact ("\\?\") paths.
 #include "shredder/file_list.h"
 
 #include <commctrl.h>
@@ -16,6 +18,7 @@
 #include "jobs/run_values.h"
 #include "shredder/file_list_model.h"
 #include "test_files.h"
+#include "win/wide_text_win.h"
 
 namespace zz {
 namespace {
@@ -24,8 +27,9 @@ INT_PTR CALLBACK HostProc(HWND, UINT message, WPARAM, LPARAM lParam) {
   if (message == WM_INITDIALOG) return TRUE;
   if (message == WM_NOTIFY) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header->idFrom == static_cast<UINT_PTR>(ID_FILE_LIST) && header->code == LVN_GETDISPINFOA) {
-      auto* info = reinterpret_cast<NMLVDISPINFOA*>(lParam);
+    // Only the wide request is answered: the list must ask in that form whatever its parent is.
+    if (header->idFrom == static_cast<UINT_PTR>(ID_FILE_LIST) && header->code == LVN_GETDISPINFOW) {
+      auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
       if (info->item.mask & LVIF_TEXT)
         FileListCellText(info->item.iItem, info->item.iSubItem, info->item.pszText, info->item.cchTextMax);
       return TRUE;
@@ -48,14 +52,48 @@ HWND MakeHost() {
   return host;
 }
 
+// A cell as the control hands it out, in UTF-8.
 std::string ItemText(int row, int column) {
-  char buf[512] = {};
-  LVITEMA item{};
+  wchar_t buf[1024] = {};
+  LVITEMW item{};
   item.iSubItem = column;
   item.pszText = buf;
-  item.cchTextMax = sizeof buf;
-  SendMessageA(FileListView, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-  return buf;
+  item.cchTextMax = 1024;
+  SendMessageW(FileListView, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  return Narrow(buf);
+}
+
+// Files and folders by their exact names: every call on the "\\?\" path.
+bool MakeExactFile(const std::string& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(WideExactPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) && done == bytes.size();
+  CloseHandle(h);
+  return ok;
+}
+
+bool MakeExactFolder(const std::string& path) { return CreateDirectoryW(WideExactPath(path).c_str(), nullptr); }
+
+void RemoveExactTree(const std::string& folder) {
+  if (folder.size() < 4 || folder[1] != ':') return;  // never a root or a relative path
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW(WideExactPath(folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = Narrow(found.cFileName);
+      if (name == "." || name == "..") continue;
+      const std::wstring path = WideExactPath(folder + "\\" + name);
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveExactTree(folder + "\\" + name);
+      else
+        DeleteFileW(path.c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(WideExactPath(folder).c_str());
 }
 
 int Rows() { return static_cast<int>(SendMessageA(FileListView, LVM_GETITEMCOUNT, 0, 0)); }
@@ -74,9 +112,9 @@ class BoxAnswer {
       for (int k = 0; k < 200 && !stop_; ++k) {  // 10 s at most
         HWND box = FindWindowA("#32770", caption);
         if (box) {
-          char text[1024] = {};
-          GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-          seenText = text;
+          wchar_t text[1024] = {};
+          GetDlgItemTextW(box, 0xFFFF, text, 1024);
+          seenText = Narrow(text);
           seen = true;
           PostMessageA(box, WM_COMMAND, button, 0);
           return;
@@ -111,14 +149,14 @@ class FileListTest : public ::testing::Test {
     ASSERT_NE(host_, nullptr);
     ASSERT_NE(FileListView, nullptr);
     dir_ = std::string("T:\\") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    test::RemoveTree(dir_);
+    RemoveExactTree(dir_);
     ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr));
   }
   void TearDown() override {
     FileList.Clear();
     DestroyWindow(host_);
     FileListView = nullptr;
-    test::RemoveTree(dir_);
+    RemoveExactTree(dir_);
     JobState = 0;
   }
   void Fill(std::initializer_list<const char*> names) {
@@ -183,18 +221,40 @@ TEST_F(FileListTest, RowsAndCellsComeFromTheEntries) {
 }
 
 TEST_F(FileListTest, CellTextFitsTheBufferItIsGiven) {
-  Fill({"longname.txt"});
-  char buf[5];
-  std::fill(std::begin(buf), std::end(buf), '#');
-  FileListCellText(0, 0, buf, sizeof buf);
-  EXPECT_STREQ(buf, "long");
-  FileListCellText(-1, 0, buf, sizeof buf);
-  EXPECT_STREQ(buf, "");
-  FileListCellText(7, 0, buf, sizeof buf);
-  EXPECT_STREQ(buf, "");
-  buf[0] = '#';
+  Fill({"longname.txt", "a\xF0\x9F\x98\x80" "b"});  // the emoji is two UTF-16 units
+  wchar_t buf[5];
+  std::fill(std::begin(buf), std::end(buf), L'#');
+  FileListCellText(0, 0, buf, 5);
+  EXPECT_STREQ(buf, L"long");
+  FileListCellText(1, 0, buf, 5);
+  EXPECT_STREQ(buf, L"a\xD83D\xDE00" L"b");
+  FileListCellText(1, 0, buf, 3);  // room for "a" and half the emoji: only "a"
+  EXPECT_STREQ(buf, L"a");
+  FileListCellText(-1, 0, buf, 5);
+  EXPECT_STREQ(buf, L"");
+  FileListCellText(7, 0, buf, 5);
+  EXPECT_STREQ(buf, L"");
+  buf[0] = L'#';
   FileListCellText(0, 0, buf, 0);  // no room: untouched
-  EXPECT_EQ(buf[0], '#');
+  EXPECT_EQ(buf[0], L'#');
+}
+
+// Names that the ANSI code page cannot hold, or that narrow calls would change, reach the
+// control whole: each cell reads back byte for byte.
+TEST_F(FileListTest, CellsShowEveryNameAsItIs) {
+  const std::vector<std::string> names = {
+      "report.txt.", "notes.txt ", "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.txt",
+      "\xE6\xBC\xA2\xE5\xAD\x97.txt", "\xF0\x9F\x98\x80.txt", "\xF0\x9F\x98\x8E.txt", "CON"};
+  const std::string folder = "T:\\\xC3\x89t\xC3\xA9\\\xE6\x96\x87\\";
+  for (const std::string& n : names) FileList.Add(n, folder);
+  FileList.SetStatus(4, "\xCE\xB1");
+  RefreshFileListView(true);
+  ASSERT_EQ(Rows(), static_cast<int>(names.size()));
+  for (int r = 0; r < Rows(); ++r) {
+    EXPECT_EQ(ItemText(r, 0), names[r]) << r;
+    EXPECT_EQ(ItemText(r, 1), folder) << r;
+  }
+  EXPECT_EQ(ItemText(4, 2), "\xCE\xB1");
 }
 
 TEST_F(FileListTest, SortFlipsTheOrderAndBeepsInsteadDuringAJob) {
@@ -263,6 +323,89 @@ TEST_F(FileListTest, FolderAddsItsPlainTopLevelFilesOnce) {
   for (std::size_t r = 0; r < FileList.Count(); ++r) EXPECT_EQ(FileList.Entry(r).folder, d);
   EXPECT_EQ(AddFolderFiles(d), 0);  // already listed
   EXPECT_EQ(FileList.Count(), 2u);
+}
+
+// Names the ANSI calls change or lose: trailing dots and blanks (beside the plain names), Greek,
+// CJK, two different emoji, and reserved device names, which are plain files on the disk.
+const std::vector<std::string> kExactNames = {
+    "report.txt", "report.txt.", "notes.txt", "notes.txt ",
+    "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.txt",  // Greek
+    "\xE6\xBC\xA2\xE5\xAD\x97.txt",                                              // CJK
+    "\xF0\x9F\x98\x80.txt", "\xF0\x9F\x98\x8E.txt",                                // two emoji
+    "CON", "aux.txt", "lpt1.log", "com1", "prn.doc"};
+
+std::set<std::string> NameSet() {
+  std::vector<std::string> names = Names();
+  return std::set<std::string>(names.begin(), names.end());
+}
+
+// The walk lists the folder through its exact path: every name once and as it is, and a folder
+// deeper than 260 characters gives its files too, one of them with a full path over 300.
+TEST_F(FileListTest, FolderWalkTakesExactNamesAndFoldersDeeperThan260Characters) {
+  for (const std::string& n : kExactNames) ASSERT_TRUE(MakeExactFile(dir_ + "\\" + n, "file " + n)) << n;
+  std::string deep = dir_;
+  for (int level = 1; level <= 5; ++level) {
+    deep += "\\" + std::string(60, 'd') + std::to_string(level);
+    ASSERT_TRUE(MakeExactFolder(deep)) << level;
+  }
+  ASSERT_GT(deep.size(), 300u);
+  const std::string longName = std::string(40, 'n') + ".txt.";
+  for (const std::string& n : {std::string("report.txt."), longName}) ASSERT_TRUE(MakeExactFile(deep + "\\" + n, n));
+
+  EXPECT_EQ(AddFolderFiles(dir_), static_cast<int>(kExactNames.size()));
+  EXPECT_EQ(NameSet(), std::set<std::string>(kExactNames.begin(), kExactNames.end()));
+  EXPECT_EQ(AddFolderFiles(dir_), 0);  // each name is listed once
+  const std::size_t top = FileList.Count();
+  for (std::size_t r = 0; r < top; ++r) EXPECT_EQ(FileList.Entry(r).folder, dir_ + "\\") << r;
+
+  EXPECT_EQ(AddFolderFiles(deep), 2);
+  ASSERT_EQ(FileList.Count(), top + 2);
+  RefreshFileListView(true);
+  std::set<std::string> deepNames;
+  for (std::size_t r = top; r < top + 2; ++r) {
+    const FileEntry e = FileList.Entry(r);
+    deepNames.insert(e.name);
+    EXPECT_EQ(e.folder, deep + "\\");
+    EXPECT_EQ(ItemText(static_cast<int>(r), 1), deep + "\\");  // the whole folder, beyond 260
+  }
+  EXPECT_EQ(deepNames, (std::set<std::string>{"report.txt.", longName}));
+  EXPECT_GT((deep + "\\" + longName).size(), 300u);
+}
+
+// The question and the refusal name files and folders as they are, and the refusal reads the
+// environment whole: a ProgramFiles value outside the ANSI code page still refuses its folders.
+TEST_F(FileListTest, QuestionAndRefusalShowNamesOutsideTheAnsiCodePage) {
+  const std::string name = "\xF0\x9F\x98\x80 \xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.txt.";
+  Fill({name.c_str()});
+  {
+    BoxAnswer no("Remove File?", IDNO);
+    RemoveFileEntry(host_, 0);
+    no.Join();
+    EXPECT_TRUE(no.seen);
+    EXPECT_EQ(no.seenText, "Remove File: \r\r          " + name + "\r\r from the list?");
+  }
+  EXPECT_EQ(Rows(), 1);
+
+  wchar_t saved[MAX_PATH] = {};
+  const bool wasSet = GetEnvironmentVariableW(L"ProgramFiles", saved, MAX_PATH) > 0;
+  const std::string programs = "T:\\\xE7\xA8\x8B\xE5\xBA\x8F \xCE\xA0";  // CJK and Greek
+  ASSERT_TRUE(SetEnvironmentVariableW(L"ProgramFiles", Wide(programs).c_str()));
+  const std::string inside = programs + "\\\xF0\x9F\x98\x8E";
+  {
+    BoxAnswer box("Folder Not Allowed", IDOK);
+    EXPECT_TRUE(RefuseFolder(host_, inside));
+    box.Join();
+    EXPECT_TRUE(box.seen);
+    EXPECT_EQ(box.seenText, "Cannot Select Folder:\r\r" + inside);
+  }
+  {
+    BoxAnswer none("Folder Not Allowed", IDOK);
+    EXPECT_FALSE(RefuseFolder(host_, "T:\\\xE7\xA8\x8B"));  // a shorter folder is not inside
+    Sleep(300);
+    none.Join();
+    EXPECT_FALSE(none.seen);
+  }
+  SetEnvironmentVariableW(L"ProgramFiles", wasSet ? saved : nullptr);
 }
 
 // The folder browser owned by `owner`, once it shows (at most 10 s).

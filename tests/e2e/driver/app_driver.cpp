@@ -7,6 +7,7 @@
 
 #include "app/control_ids.h"
 #include "app/dialog_units.h"
+#include "win/wide_text_win.h"
 
 namespace zz::e2e {
 std::string ProgramPath() {
@@ -134,20 +135,20 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   CloseHandle(f);
 }
 
+// Read wide and kept as UTF-8: a text that names a file shows the name as it is.
 std::string WindowText(HWND window) {
   if (!window) return "";
-  char text[1024] = "";
+  wchar_t text[1024] = L"";
   DWORD_PTR len = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                           &len))
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &len))
     return "";
-  return std::string(text, std::min<size_t>(len, sizeof text - 1));
+  return Narrow(std::wstring_view(text, std::min<size_t>(len, 1023)));
 }
 
 std::string StoredText(HWND window) {
-  char text[1024] = "";
-  GetWindowTextA(window, text, sizeof text);
-  return text;
+  wchar_t text[1024] = L"";
+  GetWindowTextW(window, text, 1024);
+  return Narrow(text);
 }
 
 BaseUnits MeasureBaseUnits(const char* face, int points) {
@@ -299,9 +300,7 @@ std::string App::ListCell(int row, int column) const {
   std::wstring text(kChars, L'\0');
   ReadProcessMemory(process_.hProcess, remote + sizeof(LVITEMW), text.data(), kChars * sizeof(wchar_t), nullptr);
   VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
-  std::string narrow;
-  for (LRESULT i = 0; i < len && i < kChars; ++i) narrow += static_cast<char>(text[static_cast<size_t>(i)]);
-  return narrow;
+  return Narrow(std::wstring_view(text.data(), static_cast<std::size_t>(std::clamp<LRESULT>(len, 0, kChars))));
 }
 
 RECT App::ListRowOnScreen(int row) const {
@@ -420,8 +419,7 @@ bool UseOpenDialog(const App& app, std::initializer_list<std::string> typed) {
     Sleep(200);
     HWND edit = GetDlgItem(dialog, 0x47C);
     if (!edit) edit = GetDlgItem(dialog, 0x480);
-    std::wstring wide(text.begin(), text.end());
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     Sleep(300);
   }

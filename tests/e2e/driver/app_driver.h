@@ -21,8 +21,8 @@ bool WaitUntil(const std::function<bool()>& cond, int ms = kWaitMs);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
-// Text of any window, across processes: asked of the window (WM_GETTEXT), or read from what the
-// system keeps for it, which does not wait for a busy thread.
+// Text of any window, across processes, as UTF-8: asked of the window (WM_GETTEXT), or read from
+// what the system keeps for it, which does not wait for a busy thread.
 std::string WindowText(HWND window);
 std::string StoredText(HWND window);
 
@@ -67,8 +67,8 @@ class App {
   // finalKey (Enter confirms, Esc closes the list without a choice).
   bool ChooseDriveWithKeys(char letter, WORD finalKey);
 
-  // The file list (200): rows, a cell's text and a row's rectangle on the screen, read through
-  // memory lent in the program's process.
+  // The file list (200): rows, a cell's text (UTF-8, up to 511 characters) and a row's rectangle
+  // on the screen, read through memory lent in the program's process.
   int ListRows() const;
   std::string ListCell(int row, int column) const;
   RECT ListRowOnScreen(int row) const;
@@ -113,7 +113,7 @@ void PressKey(WORD vk);
 // The folder and file helpers the scenarios need on the test drives.
 bool FileExists(const std::string& path);
 void RemoveTree(const std::string& folder);  // the folder, its files and subfolders
-// Types each text into the open-file dialog's name box and presses Open, as a user does.
+// Types each text (UTF-8) into the open-file dialog's name box and presses Open, as a user does.
 bool UseOpenDialog(const App& app, std::initializer_list<std::string> typed);
 void FillDrive(const std::string& drive);  // leaves no free byte on a small drive
 
