@@ -122,9 +122,10 @@ DWORD OverwriteFile(JobUi& ui, HANDLE h, std::uint64_t size, const FillBlock& bl
   return 0;
 }
 
-// The writing part of a pass over `rows`; false when the job halted inside it.
+// The writing part of a pass over `rows`; false when the job halted inside it. `written`
+// marks the files written whole.
 bool WritePart(JobUi& ui, ShredRun& run, const std::vector<std::size_t>& rows, const FillBlock& block, int pass,
-               std::uint64_t perPass, int& q) {
+               std::uint64_t perPass, int& q, std::vector<bool>& written) {
   const std::uint64_t n = rows.size();
   for (std::uint64_t f = 1; f <= n; ++f) {
     const std::size_t row = rows[static_cast<std::size_t>(f - 1)];
@@ -165,6 +166,7 @@ bool WritePart(JobUi& ui, ShredRun& run, const std::vector<std::size_t>& rows, c
       FileList.SetStatus(row, target.kept);
     } else {
       FileList.SetStatus(row, OverwriteStatus(entry.status, pass));
+      written[static_cast<std::size_t>(f - 1)] = true;
     }
     if (f % 2 == 1 || size > kRepaintAbove) ui.FileListChanged(false);
     if (StopRequested == 1) return false;
@@ -172,15 +174,17 @@ bool WritePart(JobUi& ui, ShredRun& run, const std::vector<std::size_t>& rows, c
   return true;
 }
 
-void ReadBackPart(JobUi& ui, ShredRun& run, const std::vector<std::size_t>& rows, const FillBlock& block,
-                  const std::string& name, int q, bool halt) {
+// The read-back of a pass; a file the pass could not write whole is not read: it is kept and
+// its status already says why, a read-back would only count that again as verify errors.
+void ReadBackPart(JobUi& ui, ShredRun& run, const std::vector<std::size_t>& rows, const std::vector<bool>& written,
+                  const FillBlock& block, const std::string& name, int q, bool halt) {
   ui.SetPassLine(VerifyPassLine(name));
   Sleep(100);
   std::vector<unsigned char> buffer(kShredBlock);
   const std::uint64_t n = rows.size();
   for (std::uint64_t f = 1; f <= n; ++f) {
     const std::size_t row = rows[static_cast<std::size_t>(f - 1)];
-    if (!run.files[row].work) continue;  // found changed while writing
+    if (!run.files[row].work || !written[static_cast<std::size_t>(f - 1)]) continue;
     CurrentPercent = q;
     ui.SetStatusLine(FileProgressText(f, n, q) + ", " + EstimateNow(2));
     const FileEntry entry = FileList.Entry(row);
@@ -408,8 +412,9 @@ void OverwritePass(JobUi& ui, ShredRun& run, const FillBlock& block, int pass, i
   }
   ui.SetPassLine(OverwritePassLine(pass, count, name));
   int q = 0;
-  if (WritePart(ui, run, rows, block, pass, perPass, q) && verify && StopRequested == 0)
-    ReadBackPart(ui, run, rows, block, name, q, halt);
+  std::vector<bool> written(rows.size(), false);
+  if (WritePart(ui, run, rows, block, pass, perPass, q, written) && verify && StopRequested == 0)
+    ReadBackPart(ui, run, rows, written, block, name, q, halt);
   ui.FileListChanged(false);
 }
 

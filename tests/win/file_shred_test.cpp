@@ -739,24 +739,33 @@ TEST_F(FullDriveTest, ShortFilesAndShortTailsAreOverwrittenAtTheirLengthWhenTheB
   ExpectIdle(ui);
 }
 
+// A file whose own bytes could not all be written is kept and says "disk full"; a verified pass
+// does not read it back, so the full disk is no verify error either.
 TEST_F(FullDriveTest, FailedWriteOfTheFilesOwnBytesIsReportedAndTheFileKept) {
-  ASSERT_TRUE(MakeFile(Path("plain.txt"), 100));
-  ASSERT_TRUE(test::MakeSparseFile(Path("sparse.bin"), 3 * kBlock));
-  List("sparse.bin");
-  List("plain.txt");
-  test::FillDrive("U:\\");
-  ASSERT_LT(FreeBytes(), kBlock);
-  ShredRecorder ui;
-  FileShred(ui, Options("1"));
+  for (const char* patterns : {"2", "12"}) {  // ones: the sparse zeros would differ
+    FileList.Clear();
+    ResetRunValues();
+    test::RemoveTree(dir_);
+    DeleteFileA("U:\\filler.bin");
+    ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr));
+    ASSERT_TRUE(MakeFile(Path("plain.txt"), 100));
+    ASSERT_TRUE(test::MakeSparseFile(Path("sparse.bin"), 3 * kBlock));
+    List("sparse.bin");
+    List("plain.txt");
+    test::FillDrive("U:\\");
+    ASSERT_LT(FreeBytes(), kBlock);
+    ShredRecorder ui;
+    FileShred(ui, Options(patterns));
 
-  EXPECT_EQ(VerifyErrorCount, 0u);
-  EXPECT_EQ(ui.Texts("ask"), (std::vector<std::string>{kOneNotDestroyed}));
-  EXPECT_TRUE(Exists(Path("sparse.bin")));  // not wholly overwritten: not deleted
-  EXPECT_FALSE(Exists(Path("plain.txt")));
-  EXPECT_EQ(ui.Seen(0).back(), "disk full");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"sparse.bin"}));
-  EXPECT_EQ(FileList.Entry(0).status, "disk full");
-  ExpectIdle(ui);
+    EXPECT_EQ(VerifyErrorCount, 0u) << patterns;
+    EXPECT_EQ(ui.Texts("ask"), (std::vector<std::string>{kOneNotDestroyed})) << patterns;
+    EXPECT_TRUE(Exists(Path("sparse.bin"))) << patterns;  // not wholly overwritten: not deleted
+    EXPECT_FALSE(Exists(Path("plain.txt"))) << patterns;
+    EXPECT_EQ(ui.SeenFor("sparse.bin"), (std::vector<std::string>{"writing...", "disk full"})) << patterns;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"sparse.bin"})) << patterns;
+    EXPECT_EQ(FileList.Entry(0).status, "disk full") << patterns;
+    ExpectIdle(ui);
+  }
 }
 
 // "Halt on Verify Error" halts on read-back differences; a failed write is no such difference:
