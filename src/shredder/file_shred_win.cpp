@@ -231,33 +231,47 @@ Verdict CheckEntry(JobUi& ui, const std::string& path, ShredTarget& target) {
     target.kept = std::move(why);
     return Verdict::Keep;
   };
+  auto askReadOnly = [&ui, &path](HANDLE file) {
+    if (ui.Ask(ReadOnlyQuestionText(path), kReadOnlyCaption, kBoxYesNo | kIconQuestion) != kAnswerYes)
+      return Verdict::Drop;
+    if (ClearOpenFileAttributes(file) != 0) {
+      ui.Ask(kReadOnlyFailed, kReadOnlyFailedCaption, kBoxOk | kIconStop);
+      return Verdict::Keep;
+    }
+    return Verdict::Work;
+  };
   if (HasWildcard(path)) return keep(kStatusNotFound);
   const DWORD attributes = GetFileAttributesW(WideExactPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return keep(KeptStatus(GetLastError()));
   if (attributes & (kAttrDirectory | kAttrVolumeLabel)) return keep(kStatusNotAFile);
 
-  // A first look that any holder allows: is it a plain file with one name, reached by its own
-  // name? Only then is a read-only flag worth a question (clearing it on a link's target
-  // would change an unlisted file).
-  ListedFile look = OpenListedFile(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll);
-  if (!look.problem.empty()) return keep(look.problem);
-  if (!look.usable()) return keep(KeptStatus(look.error));
-  if (look.attributes & kAttrReadOnly) {
-    if (ui.Ask(ReadOnlyQuestionText(path), kReadOnlyCaption, kBoxYesNo | kIconQuestion) != kAnswerYes)
-      return Verdict::Drop;
-    if (ClearOpenFileAttributes(look.file.get()) != 0) {
-      ui.Ask(kReadOnlyFailed, kReadOnlyFailedCaption, kBoxOk | kIconStop);
-      return keep(kStatusReadOnly);
-    }
-  }
-  const FileIdentity id = look.id;
-  look.file.Close();
-
-  // Then the open the passes make: nobody else may hold the file.
-  ListedFile file = OpenForOverwrite(path, id);
+  // The open the passes make: nobody else may hold the file. It checks too that this is a
+  // plain file with one name reached by its own name, before any question about it.
+  ListedFile file = OpenListedFile(path, GENERIC_READ | GENERIC_WRITE, 0);
   if (!file.problem.empty()) return keep(file.problem);
-  if (!file.usable()) return keep(KeptStatus(file.error));
-  target.id = id;
+  if (file.usable()) {
+    if (file.attributes & kAttrReadOnly) {
+      const Verdict answer = askReadOnly(file.file.get());
+      if (answer == Verdict::Drop) return answer;
+      if (answer == Verdict::Keep) return keep(kStatusReadOnly);
+    }
+  } else {
+    // Refused: a first look that any holder allows tells a read-only file (whose question
+    // comes first) from one in use; the flag is cleared only on the listed file itself.
+    ListedFile look = OpenListedFile(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll);
+    if (!look.problem.empty()) return keep(look.problem);
+    if (!look.usable()) return keep(KeptStatus(look.error));
+    if (!(look.attributes & kAttrReadOnly)) return keep(KeptStatus(file.error));
+    const Verdict answer = askReadOnly(look.file.get());
+    if (answer == Verdict::Drop) return answer;
+    if (answer == Verdict::Keep) return keep(kStatusReadOnly);
+    const FileIdentity id = look.id;
+    look.file.Close();
+    file = OpenForOverwrite(path, id);
+    if (!file.problem.empty()) return keep(file.problem);
+    if (!file.usable()) return keep(KeptStatus(file.error));
+  }
+  target.id = file.id;
   target.size = file.size;
   target.work = true;
   return Verdict::Work;
@@ -265,12 +279,13 @@ Verdict CheckEntry(JobUi& ui, const std::string& path, ShredTarget& target) {
 
 // A file shorter than one block is overwritten at its own length before it is renamed: on
 // NTFS a small file lies inside its file record, which the rename rewrites, leaving the old
-// bytes behind where no later pass reaches them.
+// bytes behind where no later pass reaches them. The rename rewrites the record where this
+// write went, so the order is what counts; the passes flush.
 void OverwriteInPlace(HANDLE h, std::uint64_t size) {
   if (size == 0 || size >= kShredBlock) return;
   std::vector<unsigned char> zeros(static_cast<std::size_t>(size), 0);
   DWORD done = 0;
-  if (SeekTo(h, 0) && WriteFile(h, zeros.data(), static_cast<DWORD>(size), &done, nullptr)) FlushFileBuffers(h);
+  if (SeekTo(h, 0)) WriteFile(h, zeros.data(), static_cast<DWORD>(size), &done, nullptr);
 }
 
 void RunStages(JobUi& ui, ShredRun& run) {

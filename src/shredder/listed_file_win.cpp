@@ -1,5 +1,7 @@
 #include "shredder/listed_file_win.h"
 
+#include <winternl.h>
+
 #include <cstring>
 #include <vector>
 
@@ -12,17 +14,58 @@ namespace {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kLongestPath = 32768;
 
-FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  return {info.dwVolumeSerialNumber,
-          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+// What the system says of an open file.
+struct Facts {
+  FileIdentity id;
+  std::uint32_t attributes = 0;
+  std::uint32_t links = 0;
+  std::uint64_t size = 0;
+};
+
+// The file's index on its volume and the volume's serial number. The file system's own index
+// query costs nothing and the volume query by handle little; GetFileInformationByHandle asks
+// for both the slow way (half a millisecond under Wine, several times per listed file), so it
+// serves only where the quick ones are missing (Wine answers no volume query on some file
+// systems).
+bool Identify(HANDLE file, FileIdentity& id) {
+  using Query = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, FILE_INFORMATION_CLASS);
+  static const Query query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
+  constexpr auto kInternalInformation = static_cast<FILE_INFORMATION_CLASS>(6);
+  IO_STATUS_BLOCK status{};
+  LARGE_INTEGER internal{};
+  DWORD serial = 0;
+  if (query && query(file, &status, &internal, sizeof internal, kInternalInformation) >= 0 &&
+      GetVolumeInformationByHandleW(file, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) {
+    id = {serial, static_cast<std::uint64_t>(internal.QuadPart)};
+    return true;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  id = {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  return true;
+}
+
+// 0, or the platform error when the system could not say.
+DWORD Describe(HANDLE file, Facts& facts) {
+  FILE_BASIC_INFO basic{};
+  FILE_STANDARD_INFO standard{};
+  if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) ||
+      !Identify(file, facts.id))
+    return GetLastError();
+  facts.attributes = basic.FileAttributes;
+  facts.links = standard.NumberOfLinks;
+  facts.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
+  return 0;
 }
 
 // Whether the exact path reaches the file `id` (a file of that name, not following a link).
 bool Reaches(const std::string& exactPath, const FileIdentity& id) {
   FileHandle other(CreateFileW(Wide(exactPath).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  return other.valid() && GetFileInformationByHandle(other.get(), &info) && IdentityOf(info) == id;
+  Facts facts;
+  return other.valid() && Describe(other.get(), facts) == 0 && facts.id == id;
 }
 
 // "\\?\X:\" of an exact drive path, "" for any other form.
@@ -79,12 +122,10 @@ bool StrippedTwinReaches(const std::string& listedExact, const std::string& open
 }
 
 // Why the open file is not the listed file itself, or "".
-std::string Problem(HANDLE file, const std::string& listedExact, const BY_HANDLE_FILE_INFORMATION& info,
-                    const FileIdentity* expected) {
-  const FileIdentity id = IdentityOf(info);
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return kStatusLink;
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || GetFileType(file) != FILE_TYPE_DISK)
-    return kStatusNotAFile;
+std::string Problem(HANDLE file, const std::string& listedExact, const Facts& facts, const FileIdentity* expected) {
+  const FileIdentity& id = facts.id;
+  if (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) return kStatusLink;
+  if ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) || GetFileType(file) != FILE_TYPE_DISK) return kStatusNotAFile;
   // A link reached without a reparse point (a Unix symbolic link under Wine) is seen in the
   // name the system gives what was opened: the target's, not the listed one.
   DWORD error = 0;
@@ -101,7 +142,7 @@ std::string Problem(HANDLE file, const std::string& listedExact, const BY_HANDLE
   }
   if (expected && !(id == *expected)) return kStatusChanged;
   // Writing a file with other names would change what those names show.
-  if (info.nNumberOfLinks > 1) return kStatusSeveralNames;
+  if (facts.links > 1) return kStatusSeveralNames;
   return "";
 }
 
@@ -116,14 +157,14 @@ ListedFile OpenListedFile(const std::string& path, DWORD access, DWORD share, co
     out.error = GetLastError();
     return out;
   }
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(out.file.get(), &info)) {
-    out.problem = KeptStatus(GetLastError());
+  Facts facts;
+  if (DWORD error = Describe(out.file.get(), facts)) {
+    out.problem = KeptStatus(error);
   } else {
-    out.id = IdentityOf(info);
-    out.attributes = info.dwFileAttributes;
-    out.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    out.problem = Problem(out.file.get(), exact, info, expected);
+    out.id = facts.id;
+    out.attributes = facts.attributes;
+    out.size = facts.size;
+    out.problem = Problem(out.file.get(), exact, facts, expected);
   }
   if (!out.problem.empty()) out.file.Close();
   return out;
