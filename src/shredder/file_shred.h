@@ -2,11 +2,13 @@
 // per pass (reading passes back when asked) and deletes them unless "Overwrite Only" is set.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/patterns.h"
 #include "jobs/job_control.h"
 #include "jobs/job_ui.h"
+#include "shredder/shred_rules.h"
 
 namespace zz {
 
@@ -16,23 +18,34 @@ void FileShred(JobUi& ui, const FileJobOptions& options);
 // Hands FileShred and the list's emptiness test to job control; called once at start-up.
 void RegisterFileJob();
 
+// What the job knows of one row of the list.
+struct ShredTarget {
+  FileIdentity id;         // the file validation found under the listed name
+  std::uint64_t size = 0;  // its length then
+  bool work = false;       // validated and still the same file: written in every pass
+  std::string kept;        // why it is not destroyed ("" while nothing stands in the way)
+  bool destroyed = false;  // deleted
+};
+
 // What one run of the job carries from stage to stage.
 struct ShredRun {
   FileJobOptions options;
   FillBuildState build;
-  // Per row: the platform error of a failed write of the file's own bytes (0: none). Such a
-  // file was not wholly overwritten and is therefore not deleted.
-  std::vector<std::uint32_t> writeError;
+  std::vector<ShredTarget> files;  // one per row of the list, in its order
+  bool completed = false;          // went to its end (no stop, no halt)
 };
 
 // The stages, in the order FileShred runs them.
-bool ValidateFiles(JobUi& ui);
-void RenameFiles(JobUi& ui);
+bool ValidateFiles(JobUi& ui, ShredRun& run);
+void RenameFiles(JobUi& ui, ShredRun& run);
 void OverwritePass(JobUi& ui, ShredRun& run, const FillBlock& block, int pass, int code, int count);
-void DeleteFiles(JobUi& ui, const ShredRun& run);
-void ClearFileStatuses(JobUi& ui);
+void DeleteFiles(JobUi& ui, ShredRun& run);
+// Empties the statuses; after a completed run the files kept keep the status that says why.
+void ClearFileStatuses(JobUi& ui, const ShredRun& run);
 
-// How often a rename that fails for another reason than an existing name is tried.
+// How often a rename that fails for another reason than an existing name is tried, and how
+// many numbers one file tries at most (a folder full of earlier work files ends the search).
 inline constexpr int kRenameAttempts = 100;
+inline constexpr int kRenameNumbers = 100000;
 
 }  // namespace zz

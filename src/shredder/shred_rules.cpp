@@ -45,6 +45,60 @@ std::string DeleteErrorStatus(std::uint32_t platformError) {
   return "Err " + std::to_string(DeleteErrorNumber(platformError));
 }
 
+std::string KeptStatus(std::uint32_t platformError) {
+  switch (platformError) {
+    case 2:  // file not found
+    case 3:  // path not found
+      return kStatusNotFound;
+    case 32:  // sharing violation
+    case 33:  // lock violation
+      return kStatusInUse;
+    case 39:   // handle disk full
+    case 112:  // disk full
+      return kStatusDiskFull;
+    default:
+      return DeleteErrorStatus(platformError);
+  }
+}
+
+namespace {
+
+// The path without its \\?\ (or \??\) prefix and with an upper-case drive letter.
+std::string Comparable(std::string_view path) {
+  if (path.size() >= 4 && path[0] == '\\' && (path[1] == '\\' || path[1] == '?') && path[2] == '?' &&
+      path[3] == '\\')
+    path.remove_prefix(4);
+  std::string out(path);
+  if (out.size() >= 2 && out[1] == ':' && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  return out;
+}
+
+}  // namespace
+
+std::string WithoutTrailingDots(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = path.find('\\', start);
+    std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::size_t keep = part.size();
+    while (keep > 0 && (part[keep - 1] == '.' || part[keep - 1] == ' ')) --keep;
+    out.append(part.substr(0, keep));
+    if (end == std::string_view::npos) break;
+    out.push_back('\\');
+    start = end + 1;
+  }
+  return out;
+}
+
+OpenedName CompareOpenedName(std::string_view listedPath, std::string_view openedPath) {
+  const std::string listed = Comparable(listedPath), opened = Comparable(openedPath);
+  if (listed == opened) return OpenedName::Same;
+  if (WithoutTrailingDots(listed) == WithoutTrailingDots(opened)) return OpenedName::SameStripped;
+  return OpenedName::Other;
+}
+
 std::uint64_t BlocksToWrite(std::uint64_t size) {
   return size / kShredBlock + (size % kShredBlock != 0 ? 1 : 0);
 }
@@ -80,6 +134,10 @@ std::string OverwritePassLine(int pass, int count, const std::string& patternNam
 
 std::string VerifyErrorsText(std::uint64_t count) {
   return "Errors During Verification Process = " + Grouped(count) + " verify error(s)";
+}
+
+std::string NotDestroyedText(std::uint64_t count) {
+  return Grouped(count) + " listed file(s) were not destroyed.\r\rThey remain in the list; the last column says why.";
 }
 
 std::string RenamedName(std::uint64_t s) {

@@ -13,6 +13,16 @@ inline constexpr const char* kStatusRenamed = "renamed";
 inline constexpr const char* kStatusWriting = "writing...";
 inline constexpr const char* kStatusVerifying = "verifying...";
 inline constexpr const char* kStatusDeleted = "DELETED!";
+// Why a listed file was not destroyed: it stays in the list after the job with one of these
+// (or "Err n" for any other platform error).
+inline constexpr const char* kStatusNotFound = "not found";
+inline constexpr const char* kStatusInUse = "in use";
+inline constexpr const char* kStatusLink = "link: not followed";
+inline constexpr const char* kStatusSeveralNames = "several names";
+inline constexpr const char* kStatusNotAFile = "not a file";
+inline constexpr const char* kStatusChanged = "changed: not written";
+inline constexpr const char* kStatusDiskFull = "disk full";
+inline constexpr const char* kStatusReadOnly = "read-only";
 
 // "p overwrite", or "renamed, p overwrite" when the status before the pass began with "renamed".
 std::string OverwriteStatus(std::string_view before, int pass);
@@ -21,6 +31,30 @@ std::string VerifyStatus(std::string_view before);
 // "Err n" for a failed deletion; the platform error is turned into the number the user sees.
 std::string DeleteErrorStatus(std::uint32_t platformError);
 int DeleteErrorNumber(std::uint32_t platformError);
+// The status of a file kept because an open or a write failed with this platform error:
+// "not found", "in use", "disk full", else "Err n" (n as for a failed deletion).
+std::string KeptStatus(std::uint32_t platformError);
+
+// ---- the file itself, not another one reached through a link ----
+// Which file an open handle reaches: the volume's serial number and the file's index on it.
+struct FileIdentity {
+  std::uint32_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// How the name the system gives an opened file compares with the exact path it was opened by.
+enum class OpenedName {
+  Same,          // the listed file itself
+  SameStripped,  // equal once trailing dots and blanks are taken off every part of the listed
+                 // path (the form Wine names such files by): the listed name still has to be
+                 // told apart from a link that differs from its target only in those characters
+  Other,         // another file: the listed name is a link (or lies in a linked folder)
+};
+// Both paths may carry the \\?\ prefix (\\?\UNC\ for shares); the drive letter's case is
+// ignored, everything else is compared exactly.
+OpenedName CompareOpenedName(std::string_view listedPath, std::string_view openedPath);
+// The path or name with trailing dots and blanks taken off each of its parts.
+std::string WithoutTrailingDots(std::string_view path);
 
 // ---- block arithmetic ----
 inline constexpr std::uint64_t kShredBlock = 524288;
@@ -43,6 +77,9 @@ std::string OverwritePassLine(int pass, int count, const std::string& patternNam
 // The read-back's pass line is the drive job's VerifyPassLine (engine/progress_text.h).
 // "Errors During Verification Process = n verify error(s)"
 std::string VerifyErrorsText(std::uint64_t count);
+// "n listed file(s) were not destroyed." CR CR "They remain in the list; the last column says why."
+std::string NotDestroyedText(std::uint64_t count);
+inline constexpr const char* kNotDestroyedCaption = "Files Not Destroyed!";
 
 // "Morvo_00001.tmp": the new name of the s-th renamed file.
 std::string RenamedName(std::uint64_t s);

@@ -132,19 +132,26 @@ TEST_F(ShredWindow, OverwriteOnlyKeepsTheRoundedFileAndItsEntryWithAnEmptyStatus
   EXPECT_EQ(Rows(app_), 0);
 }
 
-TEST_F(ShredWindow, AListOfVanishedFilesEndsWithNothingToDo) {
+// A listed file that vanished before the start stays listed with the reason, and the end of
+// the job says how many files were not destroyed.
+TEST_F(ShredWindow, AVanishedFileStaysListedAndTheEndSaysItWasNotDestroyed) {
   MakeFile(Path("gone.txt"), 10);
   app_.PostClick(ID_ADD_FILES);
   ASSERT_TRUE(UseOpenDialog(app_, {Path("gone.txt")}));
   ASSERT_TRUE(WaitUntil([&] { return Rows(app_) == 1; }));
   DeleteFileA(Path("gone.txt").c_str());
   app_.PostClick(ID_FILES_BUTTON);
-  HWND box = app_.WaitForDialog("No Files Selected!");
+  HWND box = app_.WaitForDialog("Files Not Destroyed!");
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(App::MessageText(box), "All Files removed from list during validation process.  Nothing to do!");
+  EXPECT_EQ(App::MessageText(box),
+            "1 listed file(s) were not destroyed.\r\rThey remain in the list; the last column says why.");
+  EXPECT_EQ(Rows(app_), 1);
+  EXPECT_EQ(Cell(app_, 0, 2), "not found");
   App::Answer(box, IDOK);
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(Rows(app_), 0);
+  EXPECT_EQ(Rows(app_), 1);
+  EXPECT_EQ(Cell(app_, 0, 0), "gone.txt");
+  EXPECT_EQ(Cell(app_, 0, 2), "not found");
 }
 
 }  // namespace

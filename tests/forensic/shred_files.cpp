@@ -4,14 +4,18 @@
 // The shred checks and the shred benchmark run it and read its output.
 //
 //   forensic_shred.exe [--patterns L] [--type N] [--rename] [--overwrite-only] [--halt]
-//                      [--quiet] [--add-only] PATH...
+//                      [--quiet] [--add-only] [--list FILE] PATH...
 //
 // A PATH ending in a backslash is a folder whose files are added; any other is one file.
+// --list FILE adds the paths of a UTF-8 text file, one a line (names the command line of a
+// console under Wine cannot carry).
 // --add-only fills the list and times that alone, without running the job.
 //
 // Exit code: 0 when the job returned without a stop box, 3 when it showed a stop box,
 // 2 on bad arguments, 4 when the job threw.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +27,7 @@
 #include "shredder/file_list.h"
 #include "shredder/file_list_model.h"
 #include "shredder/file_shred.h"
+#include "win/wide_text_win.h"
 
 namespace {
 
@@ -40,11 +45,45 @@ long long NowMs() {
 int Usage() {
   std::fprintf(stderr,
                "usage: forensic_shred [--patterns L] [--type N] [--rename] [--overwrite-only] "
-               "[--halt] [--quiet] [--add-only] PATH...\n");
+               "[--halt] [--quiet] [--add-only] [--list FILE] PATH...\n");
   return 2;
 }
 
-int Run(int argc, char** argv) {
+// The arguments as UTF-8, from the wide command line.
+std::vector<std::string> Arguments() {
+  std::vector<std::string> out;
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!args) return out;
+  for (int i = 0; i < count; ++i) out.push_back(zz::Narrow(args[i]));
+  LocalFree(args);
+  return out;
+}
+
+// The lines of a UTF-8 text file, without their line ends; false when it cannot be read.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+  HANDLE h = CreateFileW(zz::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  std::string text;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+  CloseHandle(h);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    start = end + 1;
+  }
+  return true;
+}
+
+int Run() {
+  const std::vector<std::string> argv = Arguments();
+  const int argc = static_cast<int>(argv.size());
   zz::FileJobOptions options;
   options.patternList = "3";
   bool quiet = false, addOnly = false;
@@ -54,7 +93,7 @@ int Run(int argc, char** argv) {
     if (a == "--patterns" && i + 1 < argc) {
       options.patternList = argv[++i];
     } else if (a == "--type" && i + 1 < argc) {
-      options.wipeType = std::atoi(argv[++i]);
+      options.wipeType = std::atoi(argv[++i].c_str());
     } else if (a == "--rename") {
       options.rename = true;
     } else if (a == "--overwrite-only") {
@@ -65,6 +104,8 @@ int Run(int argc, char** argv) {
       quiet = true;
     } else if (a == "--add-only") {
       addOnly = true;
+    } else if (a == "--list" && i + 1 < argc) {
+      if (!ReadLines(argv[++i], paths)) return Usage();
     } else if (a.rfind("--", 0) == 0) {
       return Usage();
     } else {
@@ -103,10 +144,10 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   try {
-    return Run(argc, argv);
+    return Run();
   } catch (...) {
     std::fprintf(stderr, "forensic_shred: the job threw\n");
     return 4;

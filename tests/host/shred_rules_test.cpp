@@ -37,6 +37,52 @@ TEST(ShredRules, DeleteErrorsShowTheirNumbers) {
   for (const Case& c : cases) EXPECT_EQ(DeleteErrorStatus(c.platform), c.status) << c.platform;
 }
 
+TEST(ShredRules, KeptFilesSayWhyInShortWords) {
+  struct Case {
+    std::uint32_t platform;
+    std::string status;
+  } cases[] = {{2, "not found"},  {3, "not found"},  {32, "in use"},    {33, "in use"},
+               {112, "disk full"}, {39, "disk full"}, {5, "Err 70"},    {19, "Err 70"},
+               {1392, "Err 1392"}};
+  for (const Case& c : cases) EXPECT_EQ(KeptStatus(c.platform), c.status) << c.platform;
+}
+
+TEST(ShredRules, EndMessageCountsTheFilesNotDestroyed) {
+  EXPECT_EQ(NotDestroyedText(1), "1 listed file(s) were not destroyed.\r\rThey remain in the list; the last column says why.");
+  EXPECT_EQ(NotDestroyedText(1234), "1,234 listed file(s) were not destroyed.\r\rThey remain in the list; the last column says why.");
+  EXPECT_STREQ(kNotDestroyedCaption, "Files Not Destroyed!");
+}
+
+// The name the system gives an opened file against the exact path it was opened by: only the
+// prefix and the drive letter's case may differ; Wine names files without their trailing dots
+// and blanks, which is told apart from any other difference.
+TEST(ShredRules, OpenedNameMatchesOnlyTheListedFileItself) {
+  struct Case {
+    std::string listed, opened;
+    OpenedName match;
+  } cases[] = {
+      {"\\\\?\\T:\\dir\\a.txt", "\\\\?\\T:\\dir\\a.txt", OpenedName::Same},
+      {"\\\\?\\t:\\dir\\a.txt", "\\\\?\\T:\\dir\\a.txt", OpenedName::Same},
+      {"T:\\dir\\a.txt", "\\\\?\\T:\\dir\\a.txt", OpenedName::Same},
+      {"\\\\?\\T:\\dir\\a.txt", "\\??\\T:\\dir\\a.txt", OpenedName::Same},
+      {"\\\\?\\UNC\\srv\\share\\a", "\\\\?\\UNC\\srv\\share\\a", OpenedName::Same},
+      {"\\\\?\\T:\\dir\\A.txt", "\\\\?\\T:\\dir\\a.txt", OpenedName::Other},  // case counts past the letter
+      {"\\\\?\\T:\\Dir\\a.txt", "\\\\?\\T:\\dir\\a.txt", OpenedName::Other},
+      {"\\\\?\\T:\\dir\\link.txt", "\\\\?\\T:\\dir\\target.txt", OpenedName::Other},
+      {"\\\\?\\T:\\dir\\a.txt", "\\\\?\\U:\\dir\\a.txt", OpenedName::Other},
+      {"\\\\?\\T:\\dir\\a.txt", "\\\\?\\T:\\dir\\a.txt2", OpenedName::Other},
+      {"\\\\?\\T:\\dir\\report.txt.", "\\\\?\\T:\\dir\\report.txt", OpenedName::SameStripped},
+      {"\\\\?\\T:\\dir\\notes.txt ", "\\\\?\\T:\\dir\\notes.txt", OpenedName::SameStripped},
+      {"\\\\?\\T:\\dir. \\x. .", "\\\\?\\T:\\dir\\x", OpenedName::SameStripped},
+      {"\\\\?\\T:\\dir\\report.txt.", "\\\\?\\T:\\dir\\report.tx", OpenedName::Other},
+      {"\\\\?\\T:\\dir\\report.txt", "\\\\?\\T:\\dir\\report.txt.", OpenedName::SameStripped},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompareOpenedName(c.listed, c.opened), c.match) << c.listed << " / " << c.opened;
+  EXPECT_EQ(WithoutTrailingDots("T:\\a. \\b..\\c d"), "T:\\a\\b\\c d");
+  EXPECT_EQ(WithoutTrailingDots("report.txt. . "), "report.txt");
+  EXPECT_EQ(WithoutTrailingDots("\\\\?\\T:\\x"), "\\\\?\\T:\\x");
+}
+
 TEST(ShredRules, BlockArithmetic) {
   struct Case {
     std::uint64_t size, planned, blocks;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "jobs/run_values.h"
-#include "recorder.h"
+#include "shred_recorder.h"
 #include "shredder/file_list_model.h"
 #include "test_files.h"
 
@@ -19,49 +19,13 @@ namespace {
 using test::AllBytes;
 using test::Exists;
 using test::MakeFile;
+using test::ShredRecorder;
 using test::SizeOf;
 
 constexpr const char* kEstimate = "Est. Time Remain: a few seconds";
 constexpr std::uint64_t kBlock = 524288;
-
-// The recorder, plus the status of every row each time the list is repainted, and a hook
-// that runs when the pass line changes (to act on the files between the job's stages).
-class ShredRecorder : public test::Recorder {
- public:
-  void FileListChanged(bool rows) override {
-    test::Recorder::FileListChanged(rows);
-    for (std::size_t r = 0; r < FileList.Count(); ++r) {
-      if (seen.size() <= r) seen.resize(r + 1);
-      std::string status = FileList.CellText(r, 2);
-      if (seen[r].empty() || seen[r].back() != status) seen[r].push_back(status);
-    }
-  }
-  void SetPassLine(const std::string& t) override {
-    test::Recorder::SetPassLine(t);
-    if (onPassLine) onPassLine(t);
-  }
-  bool HasStatus(const std::string& t) const {
-    for (const std::string& s : Texts("status"))
-      if (s == t) return true;
-    return false;
-  }
-  std::vector<test::Event> Asks() const {
-    std::vector<test::Event> out;
-    for (const test::Event& e : Events())
-      if (e.kind == "ask") out.push_back(e);
-    return out;
-  }
-  // Row statuses seen at repaints, without empty ones and repeats.
-  std::vector<std::string> Seen(std::size_t row) const {
-    std::vector<std::string> out;
-    if (row < seen.size())
-      for (const std::string& s : seen[row])
-        if (!s.empty()) out.push_back(s);
-    return out;
-  }
-  std::vector<std::vector<std::string>> seen;
-  std::function<void(const std::string&)> onPassLine;
-};
+constexpr const char* kOneNotDestroyed =
+    "1 listed file(s) were not destroyed.\r\rThey remain in the list; the last column says why.";
 
 class FileShredTest : public ::testing::Test {
  protected:
@@ -312,9 +276,12 @@ TEST_F(FileShredTest, ReadOnlyYesClearsTheAttributesNoDropsTheFile) {
   ExpectIdle(ui);
 }
 
-TEST_F(FileShredTest, FileHeldOpenByAnotherIsDroppedSilentlyInAnySharingMode) {
+// A file another program holds open (in any sharing mode) is not written and stays listed,
+// saying so; the end of the job tells how many files were not destroyed.
+TEST_F(FileShredTest, FileHeldOpenByAnotherIsKeptAndReportedInAnySharingMode) {
   for (DWORD share : {0ul, static_cast<unsigned long>(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)}) {
     FileList.Clear();
+    ResetRunValues();
     ASSERT_TRUE(MakeFile(Path("held.txt"), 100, 'h'));
     ASSERT_TRUE(MakeFile(Path("free.txt"), 100));
     HANDLE held = CreateFileA(Path("held.txt").c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -329,15 +296,19 @@ TEST_F(FileShredTest, FileHeldOpenByAnotherIsDroppedSilentlyInAnySharingMode) {
     FileShred(ui, Options("1"));
     CloseHandle(held);
 
-    EXPECT_EQ(ui.Count("ask"), 0) << share;
+    EXPECT_EQ(ui.Texts("ask"), (std::vector<std::string>{kOneNotDestroyed})) << share;
     EXPECT_TRUE(AllBytes(Path("held.txt"), 'h')) << share;
+    EXPECT_EQ(SizeOf(Path("held.txt")), 100u) << share;
     EXPECT_FALSE(Exists(Path("free.txt"))) << share;
-    EXPECT_TRUE(FileList.Empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"held.txt"}));
+    EXPECT_EQ(FileList.Entry(0).status, "in use");
     ExpectIdle(ui);
   }
 }
 
-TEST_F(FileShredTest, VanishedFilesFoldersAndWildcardsAreDroppedAndAnEmptyListEndsTheJob) {
+// Entries validation cannot work on stay in the list with the reason, and the job ends with the
+// count of files not destroyed (the "Nothing to do!" text would claim the list was emptied).
+TEST_F(FileShredTest, VanishedFilesFoldersAndWildcardsStayListedWithTheirReasonsAndEndTheJob) {
   Folder("sub");
   List("gone.txt");
   List("sub");
@@ -348,16 +319,38 @@ TEST_F(FileShredTest, VanishedFilesFoldersAndWildcardsAreDroppedAndAnEmptyListEn
 
   std::vector<test::Event> asks = ui.Asks();
   ASSERT_EQ(asks.size(), 1u);
-  EXPECT_EQ(asks[0].text, "All Files removed from list during validation process.  Nothing to do!");
-  EXPECT_EQ(asks[0].caption, "No Files Selected!");
+  EXPECT_EQ(asks[0].text, "4 listed file(s) were not destroyed.\r\rThey remain in the list; the last column says why.");
+  EXPECT_EQ(asks[0].caption, "Files Not Destroyed!");
   EXPECT_EQ(asks[0].flags, kBoxOk | kIconExclamation);
   for (const std::string& l : ui.Texts("pass")) EXPECT_EQ(l.find("Overwriting"), std::string::npos);
-  EXPECT_TRUE(FileList.Empty());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"gone.txt", "sub", "*.txt", "gone"}));
+  std::vector<std::string> statuses;
+  for (std::size_t r = 0; r < FileList.Count(); ++r) statuses.push_back(FileList.Entry(r).status);
+  EXPECT_EQ(statuses, (std::vector<std::string>{"not found", "not a file", "not found", "not found"}));
   EXPECT_EQ(ui.Count("done"), 1);
   ExpectIdle(ui);
 }
 
-TEST_F(FileShredTest, OneVanishedFileAmongOthersIsDroppedWithoutAMessageAndAHiddenOneIsWritten) {
+// When the user's own answers took every entry off the list, the design's message is still true.
+TEST_F(FileShredTest, ListEmptiedByReadOnlyAnswersEndsWithNothingToDo) {
+  ASSERT_TRUE(MakeFile(Path("ro.txt"), 10, 'r'));
+  ASSERT_TRUE(SetFileAttributesA(Path("ro.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+  List("ro.txt");
+  ShredRecorder ui;
+  ui.Answer(kAnswerNo);
+  FileShred(ui, Options("1"));
+
+  std::vector<test::Event> asks = ui.Asks();
+  ASSERT_EQ(asks.size(), 2u);
+  EXPECT_EQ(asks[1].text, "All Files removed from list during validation process.  Nothing to do!");
+  EXPECT_EQ(asks[1].caption, "No Files Selected!");
+  EXPECT_EQ(asks[1].flags, kBoxOk | kIconExclamation);
+  EXPECT_TRUE(FileList.Empty());
+  EXPECT_TRUE(AllBytes(Path("ro.txt"), 'r'));
+  ExpectIdle(ui);
+}
+
+TEST_F(FileShredTest, OneVanishedFileAmongOthersIsKeptOutOfTheCountAndAHiddenOneIsWritten) {
   ASSERT_TRUE(MakeFile(Path("a.txt"), 10));
   ASSERT_TRUE(MakeFile(Path("c.txt"), 10));
   ASSERT_TRUE(SetFileAttributesA(Path("c.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));  // overwritten like any other
@@ -366,8 +359,10 @@ TEST_F(FileShredTest, OneVanishedFileAmongOthersIsDroppedWithoutAMessageAndAHidd
   List("c.txt");
   ShredRecorder ui;
   FileShred(ui, Options("1", false, true));
-  EXPECT_EQ(ui.Count("ask"), 0);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "c.txt"}));
+  EXPECT_EQ(ui.Texts("ask"), (std::vector<std::string>{kOneNotDestroyed}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(FileList.Entry(1).status, "not found");
+  EXPECT_EQ(FileList.Entry(2).status, "");
   EXPECT_TRUE(AllBytes(Path("c.txt"), 0x00));
   EXPECT_EQ(SizeOf(Path("c.txt")), kBlock);
   EXPECT_TRUE(ui.HasStatus("File 2 of 2 - 100% Complete"));  // b.txt left the count
@@ -413,25 +408,38 @@ TEST_F(FileShredTest, CancelInOverwritePassSkippedStopsWithoutDeleting) {
   ExpectIdle(ui);
 }
 
-TEST_F(FileShredTest, OkInOverwritePassSkippedGoesOnAndAFailedDeletionShowsItsError) {
+// OK in the box goes on with the other files, but the skipped file was not written in that pass:
+// it is not deleted and says why. A deletion that fails keeps its file with the error number.
+TEST_F(FileShredTest, OkInOverwritePassSkippedKeepsThatFileAndAFailedDeletionShowsItsError) {
   ASSERT_TRUE(MakeFile(Path("first.txt"), 100, 'f'));
   ASSERT_TRUE(MakeFile(Path("second.txt"), 100, 's'));
+  ASSERT_TRUE(MakeFile(Path("third.txt"), 100, 't'));
   List("first.txt");
   List("second.txt");
-  Holder hold;
+  List("third.txt");
+  Holder hold, holdAtDeletion;
   ShredRecorder ui;
   ui.onPassLine = [&](const std::string& line) {
     if (line.rfind("Overwriting:", 0) == 0) hold.Take(Path("second.txt"));
+    if (line == "Deleting Files...") holdAtDeletion.Take(Path("third.txt"));
   };
   ui.Answer(kAnswerOk);
   FileShred(ui, Options("1"));
 
-  EXPECT_EQ(ui.Count("ask"), 1);
+  std::vector<test::Event> asks = ui.Asks();
+  ASSERT_EQ(asks.size(), 2u);
+  EXPECT_EQ(asks[0].text, "ERROR: Opening File:\r\rsecond.txt\r\rOverwrite Pass Skipped!");
+  EXPECT_EQ(asks[1].text, "2 listed file(s) were not destroyed.\r\rThey remain in the list; the last column says why.");
+  EXPECT_EQ(asks[1].caption, "Files Not Destroyed!");
   EXPECT_FALSE(Exists(Path("first.txt")));
-  EXPECT_EQ(ui.Seen(0).back(), "DELETED!");
-  EXPECT_EQ(ui.Seen(1), (std::vector<std::string>{"Err 70"}));  // in use; the skipped file kept its status
-  EXPECT_TRUE(Exists(Path("second.txt")));
-  EXPECT_TRUE(FileList.Empty());  // emptied although a deletion failed
+  EXPECT_EQ(ui.SeenFor("first.txt"), (std::vector<std::string>{"1 overwrite", "DELETED!"}));
+  EXPECT_EQ(ui.SeenFor("second.txt"), (std::vector<std::string>{"in use"}));  // skipped: kept its status, then why
+  EXPECT_EQ(ui.SeenFor("third.txt"), (std::vector<std::string>{"1 overwrite", "Err 70"}));
+  EXPECT_TRUE(AllBytes(Path("second.txt"), 's'));
+  EXPECT_TRUE(AllBytes(Path("third.txt"), 0x00));  // written, then held: kept
+  EXPECT_EQ(Names(), (std::vector<std::string>{"second.txt", "third.txt"}));
+  EXPECT_EQ(FileList.Entry(0).status, "in use");
+  EXPECT_EQ(FileList.Entry(1).status, "Err 70");
   ExpectIdle(ui);
 }
 
@@ -605,18 +613,20 @@ TEST_F(FileShredTest, EndOfJobIsIdleBeforeTheVerifyBoxAndClearsStatusesBeforeThe
   ExpectIdle(ui);
 }
 
-TEST_F(FileShredTest, RenameThatKeepsFailingLeavesTheOldNameAndFreesTheNumber) {
+TEST_F(FileShredTest, FileThatCannotBeRenamedKeepsTheOldNameAndFreesTheNumber) {
   ASSERT_TRUE(MakeFile(Path("stuck.txt"), 10));
   ASSERT_TRUE(MakeFile(Path("next.txt"), 10));
   List("stuck.txt");
   List("next.txt");
-  // Open without delete sharing: a rename of it is refused for another reason than a name clash.
+  ShredRecorder ui;
+  ShredRun run;
+  ASSERT_TRUE(ValidateFiles(ui, run));
+  // Held without delete sharing after validation: the rename cannot have it.
   HANDLE held = CreateFileA(Path("stuck.txt").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   ASSERT_FALSE(MoveFileA(Path("stuck.txt").c_str(), Path("probe.txt").c_str()));
-  ShredRecorder ui;
-  RenameFiles(ui);
+  RenameFiles(ui, run);
   CloseHandle(held);
 
   EXPECT_EQ(Names(), (std::vector<std::string>{"stuck.txt", "Morvo_00001.tmp"}));
@@ -624,7 +634,7 @@ TEST_F(FileShredTest, RenameThatKeepsFailingLeavesTheOldNameAndFreesTheNumber) {
   EXPECT_EQ(FileList.Entry(1).status, "renamed");
   EXPECT_TRUE(Exists(Path("stuck.txt")));
   EXPECT_TRUE(Exists(Path("Morvo_00001.tmp")));
-  EXPECT_EQ(ui.Texts("pass"), (std::vector<std::string>{"Renaming Files..."}));
+  EXPECT_EQ(ui.Texts("pass"), (std::vector<std::string>{"Checking Files...", "Renaming Files..."}));
 }
 
 TEST_F(FileShredTest, RegisteredJobRunsOnTheWorkerThatStartJobStarts) {
@@ -686,7 +696,8 @@ TEST_F(FullDriveTest, FileOver4GiBIsPlannedWholeAndKeptWhenTheDriveFillsUp) {
   List("huge.bin");
   {
     ShredRecorder ui;
-    ASSERT_TRUE(ValidateFiles(ui));
+    ShredRun run;
+    ASSERT_TRUE(ValidateFiles(ui, run));
     EXPECT_EQ(BytesPlanned, (4ull << 30) + kBlock);
   }
   ResetRunValues();
@@ -698,11 +709,11 @@ TEST_F(FullDriveTest, FileOver4GiBIsPlannedWholeAndKeptWhenTheDriveFillsUp) {
   std::vector<unsigned char> head = test::ReadPart(Path("huge.bin"), 0, 4096);
   ASSERT_EQ(head.size(), 4096u);
   for (unsigned char b : head) ASSERT_EQ(b, 0xFF);
-  EXPECT_EQ(VerifyErrorCount, 1u);
-  std::vector<test::Event> asks = ui.Asks();
-  ASSERT_EQ(asks.size(), 1u);
-  EXPECT_EQ(asks[0].text, "Errors During Verification Process = 1 verify error(s)");
-  EXPECT_TRUE(FileList.Empty());
+  // A full disk is said as such, not counted as a verify error, and the file stays listed.
+  EXPECT_EQ(VerifyErrorCount, 0u);
+  EXPECT_EQ(ui.Texts("ask"), (std::vector<std::string>{kOneNotDestroyed}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"huge.bin"}));
+  EXPECT_EQ(FileList.Entry(0).status, "disk full");
   ExpectIdle(ui);
 }
 
@@ -728,28 +739,38 @@ TEST_F(FullDriveTest, ShortFilesAndShortTailsAreOverwrittenAtTheirLengthWhenTheB
   ExpectIdle(ui);
 }
 
+// A file whose own bytes could not all be written is kept and says "disk full"; a verified pass
+// does not read it back, so the full disk is no verify error either.
 TEST_F(FullDriveTest, FailedWriteOfTheFilesOwnBytesIsReportedAndTheFileKept) {
-  ASSERT_TRUE(MakeFile(Path("plain.txt"), 100));
-  ASSERT_TRUE(test::MakeSparseFile(Path("sparse.bin"), 3 * kBlock));
-  List("sparse.bin");
-  List("plain.txt");
-  test::FillDrive("U:\\");
-  ASSERT_LT(FreeBytes(), kBlock);
-  ShredRecorder ui;
-  FileShred(ui, Options("1"));
+  for (const char* patterns : {"2", "12"}) {  // ones: the sparse zeros would differ
+    FileList.Clear();
+    ResetRunValues();
+    test::RemoveTree(dir_);
+    DeleteFileA("U:\\filler.bin");
+    ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr));
+    ASSERT_TRUE(MakeFile(Path("plain.txt"), 100));
+    ASSERT_TRUE(test::MakeSparseFile(Path("sparse.bin"), 3 * kBlock));
+    List("sparse.bin");
+    List("plain.txt");
+    test::FillDrive("U:\\");
+    ASSERT_LT(FreeBytes(), kBlock);
+    ShredRecorder ui;
+    FileShred(ui, Options(patterns));
 
-  EXPECT_EQ(VerifyErrorCount, 1u);
-  std::vector<test::Event> asks = ui.Asks();
-  ASSERT_EQ(asks.size(), 1u);
-  EXPECT_EQ(asks[0].text, "Errors During Verification Process = 1 verify error(s)");
-  EXPECT_TRUE(Exists(Path("sparse.bin")));  // not wholly overwritten: not deleted
-  EXPECT_FALSE(Exists(Path("plain.txt")));
-  EXPECT_EQ(ui.Seen(0).back(), "Err 112");
-  EXPECT_TRUE(FileList.Empty());
-  ExpectIdle(ui);
+    EXPECT_EQ(VerifyErrorCount, 0u) << patterns;
+    EXPECT_EQ(ui.Texts("ask"), (std::vector<std::string>{kOneNotDestroyed})) << patterns;
+    EXPECT_TRUE(Exists(Path("sparse.bin"))) << patterns;  // not wholly overwritten: not deleted
+    EXPECT_FALSE(Exists(Path("plain.txt"))) << patterns;
+    EXPECT_EQ(ui.SeenFor("sparse.bin"), (std::vector<std::string>{"writing...", "disk full"})) << patterns;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"sparse.bin"})) << patterns;
+    EXPECT_EQ(FileList.Entry(0).status, "disk full") << patterns;
+    ExpectIdle(ui);
+  }
 }
 
-TEST_F(FullDriveTest, FailedWriteWithHaltStopsTheJob) {
+// "Halt on Verify Error" halts on read-back differences; a failed write is no such difference:
+// the job goes to its end, destroys the others and names the kept file.
+TEST_F(FullDriveTest, FailedWriteWithHaltDoesNotHaltAndIsReportedAtTheEnd) {
   ASSERT_TRUE(MakeFile(Path("plain.txt"), 100, 'p'));
   ASSERT_TRUE(test::MakeSparseFile(Path("sparse.bin"), 3 * kBlock));
   List("sparse.bin");
@@ -758,11 +779,13 @@ TEST_F(FullDriveTest, FailedWriteWithHaltStopsTheJob) {
   ShredRecorder ui;
   FileShred(ui, Options("1", false, false, true));
 
-  EXPECT_EQ(VerifyErrorCount, 1u);
+  EXPECT_EQ(VerifyErrorCount, 0u);
   EXPECT_EQ(ui.Count("done"), 1);
-  EXPECT_TRUE(AllBytes(Path("plain.txt"), 'p'));  // the job stopped before it
-  EXPECT_EQ(Names(), (std::vector<std::string>{"sparse.bin", "plain.txt"}));
-  EXPECT_EQ(ui.Count("ask"), 1);
+  EXPECT_FALSE(Exists(Path("plain.txt")));
+  EXPECT_TRUE(Exists(Path("sparse.bin")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"sparse.bin"}));
+  EXPECT_EQ(FileList.Entry(0).status, "disk full");
+  EXPECT_EQ(ui.Texts("ask"), (std::vector<std::string>{kOneNotDestroyed}));
   ExpectIdle(ui);
 }
 
