@@ -121,24 +121,35 @@ bool StrippedTwinReaches(const std::string& listedExact, const std::string& open
   return twin;
 }
 
+// True where links may show no reparse flag: under Wine, whose file system is a Unix one.
+bool LinksCarryNoFlag() {
+  static const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
 // Why the open file is not the listed file itself, or "".
 std::string Problem(HANDLE file, const std::string& listedExact, const Facts& facts, const FileIdentity* expected) {
   const FileIdentity& id = facts.id;
   if (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) return kStatusLink;
   if ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) || GetFileType(file) != FILE_TYPE_DISK) return kStatusNotAFile;
   // A link reached without a reparse point (a Unix symbolic link under Wine) is seen in the
-  // name the system gives what was opened: the target's, not the listed one.
-  DWORD error = 0;
-  const std::string opened = OpenedPath(file, listedExact, id.volume, error);
-  if (opened.empty()) return KeptStatus(error);
-  switch (CompareOpenedName(listedExact, opened)) {
-    case OpenedName::Same:
-      break;
-    case OpenedName::SameStripped:
-      if (StrippedTwinReaches(listedExact, opened, id)) return kStatusLink;
-      break;
-    case OpenedName::Other:
-      return kStatusLink;
+  // name the system gives what was opened: the target's, not the listed one. Windows marks
+  // every link with the reparse flag, and there the final name differs from the listed one
+  // for plain files too (a substituted or mapped drive, a short name, a junction on the way).
+  if (LinksCarryNoFlag()) {
+    DWORD error = 0;
+    const std::string opened = OpenedPath(file, listedExact, id.volume, error);
+    if (opened.empty()) return KeptStatus(error);
+    switch (CompareOpenedName(listedExact, opened)) {
+      case OpenedName::Same:
+        break;
+      case OpenedName::SameStripped:
+        if (StrippedTwinReaches(listedExact, opened, id)) return kStatusLink;
+        break;
+      case OpenedName::Other:
+        return kStatusLink;
+    }
   }
   if (expected && !(id == *expected)) return kStatusChanged;
   // Writing a file with other names would change what those names show.
