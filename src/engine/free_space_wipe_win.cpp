@@ -400,12 +400,14 @@ class FileTableFill {
         if (++sinceCheck_ == kTableCheckFiles && !Affordable()) return;
         continue;
       }
-      if (made == Made::kFailed || roomUnused || !Affordable() || !GiveBack()) return;
+      if (made == Made::kFailed || roomUnused || !GiveBack()) return;
       roomUnused = true;
     }
   }
 
   // Checks the space used since the last check against the files made since, and starts anew.
+  // Over a run of files, not file by file: one file can cost several index blocks at once when
+  // the index splits, which the following files then fill.
   bool Affordable() {
     const std::uint64_t now = Free();
     const std::uint64_t had = checkFree_ + givenBack_;
