@@ -7,10 +7,12 @@
 
 #include "engine/activity_log.h"
 #include "engine/estimate.h"
+#include "engine/free_space_rules.h"
 #include "engine/free_space_wipe.h"
 #include "engine/progress_text.h"
 #include "engine/win_handles.h"
 #include "jobs/run_values.h"
+#include "win/wide_text_win.h"
 
 namespace zz {
 
@@ -30,7 +32,7 @@ constexpr const char* kLeftoverText = "FreeSpace overwritten on previous session
 constexpr const char* kLeftoverCaption = "Info Needed for Drive ";
 constexpr const char* kRemoveFailedCaption = "Error Removing Folder";
 constexpr DWORD kBlockSize = static_cast<DWORD>(FillBlockSize);
-constexpr DWORD kTailMinimum = 4096;  // the smallest allocation unit of common file systems
+constexpr std::uint32_t kSmallestTailWrite = 512;  // a sector, the smallest allocation unit
 constexpr std::uint32_t kUnreadableFileErrors = 2048;
 constexpr DWORD kErrorDiskQuotaExceeded = 1295;  // not in every SDK's headers
 
@@ -198,18 +200,55 @@ struct PassProgress {
   }
 };
 
-// Fills what is left after a block did not fit: writes of 256 KiB, then halving down to
-// 4 KiB, each size again while it is stored whole. Ends when a 4 KiB write fails or on a
-// stop. The refused block has already been counted, so these writes add nothing to the
+// The volume's allocation unit (bytes per cluster), from the same query as the free bytes;
+// 0 when it cannot be read.
+std::uint32_t AllocationUnitOf(const std::string& drive) {
+  const char letter = DriveLetter(drive);
+  QueryVolumeFn query = QueryVolume();
+  FileHandle opened;
+  HANDLE root = gHeldRoot.letter != 0 && gHeldRoot.letter == letter ? gHeldRoot.handle : INVALID_HANDLE_VALUE;
+  if (root == INVALID_HANDLE_VALUE) {
+    opened = FileHandle(OpenRoot(letter));
+    root = opened.get();
+  }
+  IoStatus io{};
+  FsFullSize size{};
+  if (query != nullptr && root != INVALID_HANDLE_VALUE &&
+      query(root, &io, &size, sizeof size, kFileFsFullSizeInformation) >= 0)
+    return size.sectorsPerUnit * size.bytesPerSector;
+  const char path[4] = {letter, ':', '\\', '\0'};
+  DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+  if (!GetDiskFreeSpaceA(path, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) return 0;
+  return sectorsPerCluster * bytesPerSector;
+}
+
+// Writes `size` bytes of the block again and again while each is stored whole; whether one was.
+bool WriteWhileStored(HANDLE file, const FillBlock& block, std::uint32_t size) {
+  bool stored = false;
+  DWORD written = 0;
+  while (StopRequested == 0 && WriteBlock(file, block.data(), size, &written) && written == size) {
+    stored = true;
+    written = 0;
+  }
+  return stored;
+}
+
+// Fills what is left after a block did not fit: writes of 256 KiB, then halving down to the
+// volume's allocation unit (a file system with smaller units than 4 KiB keeps up to three of
+// them unwritten otherwise), each size again while it is stored whole. A volume may have
+// smaller units than it reports (Wine reports 4 KiB for every volume, a 1 KiB ext4 too): when
+// 512 bytes are still stored after the unit was refused, the halving goes on below it. Ends on
+// a stop. The refused block has already been counted, so these writes add nothing to the
 // bytes written (together they store less than that block).
 void FillTail(HANDLE file, const FillBlock& block) {
-  for (DWORD size = kBlockSize / 2; size >= kTailMinimum && StopRequested == 0; size /= 2) {
-    DWORD written = 0;
-    while (WriteBlock(file, block.data(), size, &written) && written == size) {
-      if (StopRequested) return;
-      written = 0;
-    }
-  }
+  const char drive[3] = {gHeldRoot.letter, ':', '\0'};
+  const std::uint32_t unit = AllocationUnitOf(drive);
+  const std::vector<std::uint32_t> sizes = TailWriteSizes(unit);
+  for (std::uint32_t size : sizes) WriteWhileStored(file, block, size);
+  const std::uint32_t last = sizes.empty() ? FillBlockSize : sizes.back();
+  if (last <= kSmallestTailWrite || !WriteWhileStored(file, block, kSmallestTailWrite)) return;
+  for (std::uint32_t size : TailWriteSizes(kSmallestTailWrite))
+    if (size < last) WriteWhileStored(file, block, size);
 }
 
 void VerifyWorkFile(JobUi& ui, const std::string& path, const FillBlock& block,
@@ -238,6 +277,189 @@ void VerifyWorkFile(JobUi& ui, const std::string& path, const FillBlock& block,
   }
   ui.SetPassLine(PassLine(plan.pass, plan.passCount, name));
 }
+
+bool IsNtfs(const std::string& drive) {
+  const std::wstring root = Wide(drive.substr(0, 2)) + L"\\";
+  wchar_t name[MAX_PATH + 1] = {};
+  return GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH + 1) &&
+         std::wstring(name) == L"NTFS";
+}
+
+// NTFS keeps a small file's data inside its file record, and a deleted file's record keeps its
+// data and name until the record is used again: no work file reaches them. Once the work files
+// have filled the drive, small files of the pass's pattern take over the free records, each
+// holding as much of the block as stays inside its record and created under a long name made
+// of the pattern, then numbered on from the work files, so the pass's deletion and the
+// leftover check find them.
+// The drive being full, the work folder's index cannot grow for their names: the step gives
+// back space from the end of a work file, a little at a time, for as long as that space goes
+// to index entries and not to the file table growing (which would only add empty records), and
+// fills again at the end whatever of it is still free.
+class FileTableFill {
+ public:
+  FileTableFill(const FillBlock& block, const PassPlan& plan, int lastWorkFile)
+      : block_(block),
+        plan_(plan),
+        lastWorkFile_(lastWorkFile),
+        longPath_(Wide(ExactPath(plan.workFolder)) + TableNameAsWide(block)) {}
+
+  void Run() {
+    if (!IsNtfs(plan_.drive)) return;
+    giveBack_ = TableGiveBack(AllocationUnitOf(plan_.drive));
+    if (Startable()) {
+      size_ = LargestFitting(kLargestFileRecord, [this](std::uint32_t size) { return Fits(size); });
+      if (size_ != 0 && !probeBroken_) Fill();
+    }
+    TopUp();
+  }
+
+ private:
+  enum class Made { kFile, kNoSpace, kFailed };
+
+  static std::wstring TableNameAsWide(const FillBlock& block) {
+    const std::u16string name = TableFileLongName(block);
+    return std::wstring(name.begin(), name.end());
+  }
+
+  std::wstring NumberedPath(int index) const { return Wide(ExactPath(WorkFilePath(plan_.workFolder, index))); }
+  // The name a file is created under; the first numbered one when long names are refused.
+  std::wstring FirstPath() const { return longName_ ? longPath_ : NumberedPath(lastWorkFile_ + 1); }
+  std::uint64_t Free() const { return VolumeFreeBytes(plan_.drive); }
+
+  // Whether a file can be created at all, making room or dropping the long name if need be.
+  bool Startable() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      FileHandle file(CreateFileW(FirstPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+      const DWORD error = GetLastError();
+      if (file.valid()) {
+        file.Close();
+        DeleteFileW(FirstPath().c_str());
+        return true;
+      }
+      if (IsDiskFull(error)) {
+        if (!GiveBack()) return false;
+      } else if (longName_) {
+        longName_ = false;
+      } else {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  // Whether `size` bytes of the block stay inside a new file's record: the write takes no
+  // space of the volume (on a full drive, one that leaves the record is refused outright).
+  bool Fits(std::uint32_t size) {
+    if (probeBroken_) return false;
+    bool fits = false;
+    {
+      FileHandle file(CreateFileW(FirstPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (!file.valid()) {
+        probeBroken_ = true;
+        return false;
+      }
+      const std::uint64_t before = Free();
+      DWORD written = 0;
+      const BOOL ok = WriteFile(file.get(), block_.data(), size, &written, nullptr);
+      fits = ok && written == size && Free() >= before;
+    }
+    DeleteFileW(FirstPath().c_str());
+    return fits;
+  }
+
+  Made Make(int index) {
+    const std::wstring path = NumberedPath(index);
+    {
+      FileHandle file(CreateFileW((longName_ ? longPath_ : path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (!file.valid()) return IsDiskFull(GetLastError()) ? Made::kNoSpace : Made::kFailed;
+      DWORD written = 0;
+      WriteFile(file.get(), block_.data(), size_, &written, nullptr);
+      FlushFileBuffers(file.get());
+    }
+    if (!longName_ || MoveFileExW(longPath_.c_str(), path.c_str(), 0)) return Made::kFile;
+    const DWORD error = GetLastError();
+    DeleteFileW(longPath_.c_str());
+    return IsDiskFull(error) ? Made::kNoSpace : Made::kFailed;
+  }
+
+  void Fill() {
+    int index = lastWorkFile_ + 1;
+    std::uint64_t files = 0;
+    bool roomUnused = false;  // space was given back and no file has been made since
+    checkFree_ = Free();
+    givenBack_ = 0;
+    while (StopRequested == 0 && files < kTableFileLimit) {
+      const Made made = Make(index);
+      if (made == Made::kFile) {
+        ++index;
+        ++files;
+        roomUnused = false;
+        if (++sinceCheck_ == kTableCheckFiles && !Affordable()) return;
+        continue;
+      }
+      if (made == Made::kFailed || roomUnused || !GiveBack()) return;
+      roomUnused = true;
+    }
+  }
+
+  // Checks the space used since the last check against the files made since, and starts anew.
+  // Over a run of files, not file by file: one file can cost several index blocks at once when
+  // the index splits, which the following files then fill.
+  bool Affordable() {
+    const std::uint64_t now = Free();
+    const std::uint64_t had = checkFree_ + givenBack_;
+    const bool affordable = TableSpaceAffordable(had > now ? had - now : 0, sinceCheck_);
+    checkFree_ = now;
+    givenBack_ = 0;
+    sinceCheck_ = 0;
+    return affordable;
+  }
+
+  // Frees the next piece at the end of the last work file that holds one.
+  bool GiveBack() {
+    for (int index = lastWorkFile_; !donor_.valid() && index >= 1; --index) {
+      FileHandle file(CreateFileW(NumberedPath(index).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      LARGE_INTEGER length{};
+      if (file.valid() && GetFileSizeEx(file.get(), &length) &&
+          static_cast<std::uint64_t>(length.QuadPart) >= giveBack_)
+        donor_ = std::move(file);
+    }
+    LARGE_INTEGER length{};
+    if (!donor_.valid() || !GetFileSizeEx(donor_.get(), &length) ||
+        static_cast<std::uint64_t>(length.QuadPart) < giveBack_)
+      return false;
+    LARGE_INTEGER end{};
+    end.QuadPart = length.QuadPart - static_cast<LONGLONG>(giveBack_);
+    if (!SetFilePointerEx(donor_.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(donor_.get()))
+      return false;
+    givenBack_ += giveBack_;
+    return true;
+  }
+
+  // Fills what is still free of the space given back, as the work files' tail.
+  void TopUp() {
+    if (!donor_.valid()) return;
+    LARGE_INTEGER zero{};
+    if (SetFilePointerEx(donor_.get(), zero, nullptr, FILE_END)) FillTail(donor_.get(), block_);
+    FlushFileBuffers(donor_.get());
+    donor_.Close();
+  }
+
+  const FillBlock& block_;
+  const PassPlan& plan_;
+  const int lastWorkFile_;
+  const std::wstring longPath_;
+  bool longName_ = true;
+  bool probeBroken_ = false;
+  std::uint64_t giveBack_ = 0;
+  DWORD size_ = 0;
+  FileHandle donor_;
+  std::uint64_t checkFree_ = 0, givenBack_ = 0, sinceCheck_ = 0;
+};
 
 }  // namespace
 
@@ -350,6 +572,7 @@ void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {
     }
   }
 
+  if (StopRequested == 0) FileTableFill(block, plan, index).Run();
   if (StopRequested == 0) {
     AppendLogLine(PassCompletedEntry(plan.pass, plan.passCount, name));
     // Give the drive's write cache time before the files go.

@@ -7,7 +7,9 @@
 //
 // The two waits shorten the fixed pauses after each pass and each work file, so the
 // benchmark can time the writing apart from them; filled_ms is the time up to the last
-// pass's cache wait (without the deletion of the work files).
+// pass's cache wait (without the deletion of the work files), full_ms up to its last
+// "100% Complete" (the work files' writing; what lies between is the pass's file-table step),
+// and work_files the files in the work folder at that cache wait.
 //
 // Exit code: 0 when the job returned without a stop box, 3 when it showed a stop box
 // ("Cannot Continue!" and the like), 2 on bad arguments, 4 when the job threw.
@@ -137,9 +139,24 @@ int Run(int argc, char** argv) {
   RealWriteBlock = zz::WriteBlock;
   zz::WriteBlock = CountingWriteBlock;
   unsigned long long freeBefore = zz::FreeBytes(options.drive);
-  LARGE_INTEGER f{}, t0{}, t1{}, filled{};
+  LARGE_INTEGER f{}, t0{}, t1{}, filled{}, full{};
   QueryPerformanceFrequency(&f);
-  ui.onCacheWait = [&filled] { QueryPerformanceCounter(&filled); };
+  int workFiles = 0;
+  const std::string wildcard = zz::WorkFileWildcard(zz::WorkFolderOf(options.drive));
+  ui.onCacheWait = [&filled, &workFiles, &wildcard] {
+    QueryPerformanceCounter(&filled);
+    workFiles = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA(wildcard.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do ++workFiles; while (FindNextFileA(find, &found));
+    FindClose(find);
+  };
+  auto previousOnStatus = ui.onStatus;
+  ui.onStatus = [&full, previousOnStatus](const std::string& text) {
+    if (text == "100% Complete") QueryPerformanceCounter(&full);
+    if (previousOnStatus) previousOnStatus(text);
+  };
   QueryPerformanceCounter(&t0);
   zz::RunFreeSpaceWipe(ui, options);
   QueryPerformanceCounter(&t1);
@@ -158,6 +175,10 @@ int Run(int argc, char** argv) {
   if (filled.QuadPart != 0)
     std::printf("filled_ms: %llu\n",
                 static_cast<unsigned long long>((filled.QuadPart - t0.QuadPart) * 1000 / f.QuadPart));
+  if (full.QuadPart != 0)
+    std::printf("full_ms: %llu\n",
+                static_cast<unsigned long long>((full.QuadPart - t0.QuadPart) * 1000 / f.QuadPart));
+  std::printf("work_files: %d\n", workFiles);
   std::printf("last_status: %s\n", OneLine(ui.lastStatus()).c_str());
   return ui.stopBoxes() > 0 ? 3 : 0;
 }

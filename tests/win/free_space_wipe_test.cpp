@@ -512,26 +512,27 @@ struct FullDriveCase {
 TEST_F(FreeSpaceWipe, FullDriveIsFilledToTheLastPageAndEndsThePass) {
   const FullDriveCase cases[] = {
       // Refused whole when it does not fit, reading 0 for the last 400 KiB: 296 KiB after
-      // three blocks are still filled, each tail size kept while it fits.
+      // three blocks are still filled, each tail size kept while it fits, down to the drive's
+      // 4 KiB unit; a refused 512-byte write shows the drive has no smaller units left.
       {"refused whole, reads 0 before full", WholeOrNothing, ReadsBelow, 400 * K,
        3 * B + 296 * K, kWorkFileBlocks,
        {{BD, BD}, {BD, BD}, {BD, BD}, {BD, 0}, {256 * K, 256 * K}, {256 * K, 0}, {128 * K, 0},
         {64 * K, 0}, {32 * K, 32 * K}, {32 * K, 0}, {16 * K, 0}, {8 * K, 8 * K}, {8 * K, 0},
-        {4 * K, 0}},
+        {4 * K, 0}, {512, 0}},
        1},
       // Partial writes, reading above what fits: the short block starts the tail, which
       // finds nothing and ends the pass although the reading is not 0.
       {"partial, reads above full", PartialWrite, ReadsAbove, 100 * K, 3 * B - 4 * K,
        kWorkFileBlocks,
        {{BD, BD}, {BD, BD}, {BD, BD - 4 * K}, {256 * K, 0}, {128 * K, 0}, {64 * K, 0},
-        {32 * K, 0}, {16 * K, 0}, {8 * K, 0}, {4 * K, 0}},
+        {32 * K, 0}, {16 * K, 0}, {8 * K, 0}, {4 * K, 0}, {512, 0}},
        1},
       // One-block work files, three blocks more reading free than fit: the pass ends in the
       // file that filled the drive, without further empty files.
       {"one-block files, reads 3 blocks above", PartialWrite, ReadsAbove, 3 * B, 3 * B - 4 * K,
        1,
        {{BD, BD}, {BD, BD}, {BD, BD - 4 * K}, {256 * K, 0}, {128 * K, 0}, {64 * K, 0},
-        {32 * K, 0}, {16 * K, 0}, {8 * K, 0}, {4 * K, 0}},
+        {32 * K, 0}, {16 * K, 0}, {8 * K, 0}, {4 * K, 0}, {512, 0}},
        3},
   };
   for (const FullDriveCase& c : cases) {
