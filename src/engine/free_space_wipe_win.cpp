@@ -158,17 +158,20 @@ bool FolderExists(const std::string& folder) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Names of the files (not folders) matching the wildcard, in listing order.
+// Names of the files (not folders) matching the wildcard, in listing order. Wide, and on long
+// names only: a file-table file of an interrupted pass carries a name made of its pattern, and
+// a user's own file whose short name happens to match is not a work file.
 std::vector<std::string> ListFiles(const std::string& wildcard, bool firstOnly) {
   std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  FindHandle find(FindFirstFileA(wildcard.c_str(), &found));
+  WIN32_FIND_DATAW found;
+  FindHandle find(FindFirstFileExW(WideExactPath(wildcard).c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, 0));
   if (!find.valid()) return names;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    names.emplace_back(found.cFileName);
+    names.push_back(Narrow(found.cFileName));
     if (firstOnly) break;
-  } while (FindNextFileA(find.get(), &found));
+  } while (FindNextFileW(find.get(), &found));
   return names;
 }
 
@@ -482,7 +485,7 @@ std::string WorkFileWildcard(const std::string& workFolder) {
 
 void DeleteWorkFiles(const std::string& wildcard) {
   std::string folder = wildcard.substr(0, wildcard.find_last_of('\\') + 1);
-  for (const std::string& name : ListFiles(wildcard, false)) DeleteFileA((folder + name).c_str());
+  for (const std::string& name : ListFiles(wildcard, false)) DeleteFileW(WideExactPath(folder + name).c_str());
 }
 
 void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {

@@ -70,6 +70,20 @@ TEST_F(DriveFolder, DeleteWorkFilesTakesOnlyMatchingFiles) {
   DeleteWorkFiles("U:\\NOFOLDER\\Morvo_*.tmp");  // a missing folder is no error
 }
 
+// A pass cut short while it filled the file table leaves a work file under a name made of its
+// pattern's characters, far outside any code page: the clean-up takes it like the others.
+TEST_F(DriveFolder, DeleteWorkFilesTakesNamesOfAnyCharacters) {
+  MakeWorkFiles(1);
+  const std::wstring odd = L"U:\\ZEZIZODO\\Morvo_\x5555\xAAAA\xFFFD\xD83D\xDD25.tmp";
+  HANDLE h = CreateFileW(odd.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  ASSERT_TRUE(test::WriteWhole(kFolder + "keep.txt", "x"));
+  DeleteWorkFiles(WorkFileWildcard(kFolder));
+  EXPECT_EQ(GetFileAttributesW(odd.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(test::ListNames(kFolder + "*"), (std::vector<std::string>{"keep.txt"}));
+}
+
 TEST_F(DriveFolder, LeftoverCheckYesDeletesFilesAndFolder) {
   MakeWorkFiles(2);
   test::Recorder ui;
