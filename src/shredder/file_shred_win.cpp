@@ -362,6 +362,7 @@ void FileShred(JobUi& ui, const FileJobOptions& options) {
       RunStages(ui, run);
     } catch (...) {
       HaltJob(ui);  // out of memory or the like: end as a stopped job, files kept
+      ReportJobFailure(ui);
     }
     if (StopRequested == 0) {
       if (!options.overwriteOnly) DeleteFiles(ui, run);
@@ -378,12 +379,7 @@ void FileShred(JobUi& ui, const FileJobOptions& options) {
     EstimatePaused = 0;
     ui.ShowJobState(0);
   } catch (...) {
-    JobState = 0;
-    StopRequested = 0;
-    CurrentPercent = 0;
-    BytesPlanned = 0;
-    BytesWritten = 0;
-    EstimatePaused = 0;
+    throw;  // the worker entry ends a failed job: its notice, a box and the idle display
   }
 }
 

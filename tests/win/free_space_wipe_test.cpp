@@ -174,9 +174,8 @@ TEST_F(FreeSpaceWipe, NormalFillsTheDriveEndingWithATailWrite) {
     writtenAtCacheWait = BytesWritten;
     plannedAtCacheWait = BytesPlanned;
   };
-  DriveJobOptions options = Options(1);
-  options.shutdown = true;
-  RunBounded(ui, options);
+  ui.shutdownTicked = true;
+  RunBounded(ui, Options(1));
 
   const std::uint64_t freeAtStart = 7 * B + 96 * 1024;
   // File 1: six blocks. File 2: one block, a refused one, then the 96 KiB tail.
@@ -393,9 +392,8 @@ TEST_F(FreeSpaceWipe, StopEndsThePassWithoutVerifyWaitOrShutdown) {
       writtenAtStop = BytesWritten;
     }
   };
-  DriveJobOptions options = Options(5, "11,2");
-  options.shutdown = true;
-  RunBounded(ui, options);
+  ui.shutdownTicked = true;
+  RunBounded(ui, Options(5, "11,2"));
 
   EXPECT_EQ(writtenAtStop, 5 * B);
   EXPECT_EQ(ui.Texts("pass"), std::vector<std::string>{"Pass # 1 of 2  Pattern = All Zeros"});
