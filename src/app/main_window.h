@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 #include "jobs/job_ui.h"
 
 namespace zz {
@@ -22,7 +24,8 @@ int ShownJobState();
 
 // The program from start-up to its end: the settings object, the window, and once the window is
 // gone, the wait for the job threads. False when a thread was still running after the wait: the
-// settings object is then kept, and the caller must end the process at once.
-bool RunProgram();
+// settings object is then kept, and the caller must end the process at once. An empty iniPath
+// is Morvo.INI beside the executable.
+bool RunProgram(const std::string& iniPath = "");
 
 }  // namespace zz

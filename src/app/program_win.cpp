@@ -15,8 +15,8 @@ constexpr DWORD kThreadsEndMs = 15000;
 
 }  // namespace
 
-bool RunProgram() {
-  CreateSettings();
+bool RunProgram(const std::string& iniPath) {
+  CreateSettings(iniPath);
   RunMainWindow();
   if (!EndJobThreads(kThreadsEndMs)) return false;
   ReleaseSettings();
