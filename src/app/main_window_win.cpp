@@ -179,7 +179,7 @@ JobRequest BuildJobRequest(HWND window, int kind) {
     if (Ticked(window, id)) wipeType = id - 160;
   std::string patterns = wipeType == 5 ? Settings()->GetCustomPat() : PresetFor(wipeType);
   std::string text = wipeType == 5 ? Settings()->GetCustomTxt() : "";
-  r.drive = {SelectedDrive(window), wipeType, patterns, text, Ticked(window, ID_WRITE_LOG), Ticked(window, ID_SHUTDOWN)};
+  r.drive = {SelectedDrive(window), wipeType, patterns, text, Ticked(window, ID_WRITE_LOG)};
   r.file = {wipeType, patterns, text, Ticked(window, ID_RENAME), Ticked(window, ID_HALT), Ticked(window, ID_OVERWRITE_ONLY)};
   return r;
 }
@@ -191,11 +191,15 @@ void RefreshMinimizedCaption(HWND window) {
   if (next != caption) SetWindowTextA(window, next.c_str());
 }
 
-void StartOrStop(HWND window, int buttonId, int kind) {
-  if (JobState.load() == 0) {
+// The button acts on what it shows. "Stop Morvo" on a job that is already ending does nothing:
+// the idle display is on its way, and a start then would race the old job's last steps.
+void StartOrStop(HWND window, int buttonId, int kind, int code) {
+  if (code == BN_DOUBLECLICKED) return;  // the second half of a double click: one click only
+  if (ShownJobState() == 0) {
     StartJob(BuildJobRequest(window, kind), MainWindowUi());
     return;
   }
+  if (JobState.load() == 0) return;
   SetDlgItemTextA(window, buttonId, kStopping);
   EnableWindow(GetDlgItem(window, buttonId), FALSE);
   RequestStop();
@@ -223,8 +227,8 @@ void OnCommand(HWND window, int id, int code) {
           SendDlgItemMessageA(window, ID_PRIORITY, CB_SETCURSEL, granted - 1, 0);
       }
       break;
-    case ID_DRIVE_BUTTON: StartOrStop(window, ID_DRIVE_BUTTON, 1); break;
-    case ID_FILES_BUTTON: StartOrStop(window, ID_FILES_BUTTON, 2); break;
+    case ID_DRIVE_BUTTON: StartOrStop(window, ID_DRIVE_BUTTON, 1, code); break;
+    case ID_FILES_BUTTON: StartOrStop(window, ID_FILES_BUTTON, 2, code); break;
     case ID_EDIT: EditSequence(window); break;
     case ID_ADD_FILES: AddFiles(window); break;
     case ID_ADD_FOLDER: AddFolder(window, DriveSelection(window, ID_DRIVE, "")); break;

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <atomic>
 #include <string>
 
 #include "app/control_ids.h"
@@ -36,6 +37,8 @@ constexpr const char* kFilesIdle = "Morvo Files";
 constexpr const char* kStop = "Stop Morvo";
 constexpr const char* kIdleStatus = "Process";
 constexpr const char* kIdlePass = "Idle";
+
+std::atomic<int> Shown{0};  // what ShownJobState reports
 
 INT_PTR CALLBACK CacheWaitProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
   try {
@@ -94,8 +97,12 @@ class WindowUi final : public JobUi {
   void PostWorkerDone() override { PostMessageA(MainWindow, MSG_MAINNOTIFY, NOTIFY_WORKER_DONE, 0); }
 
   void ShowJobState(int state) override {
+    if (state != 0) Shown = state;  // before the buttons turn: a click from now on is a stop
     HWND w = MainWindow;
-    if (!w) return;
+    if (!w) {
+      Shown = state;
+      return;
+    }
     bool idle = state == 0;
     if (idle) {
       SetProgress(0);
@@ -136,6 +143,7 @@ class WindowUi final : public JobUi {
 
     if (state == 2) CheckDlgButton(w, ID_SHUTDOWN, BST_UNCHECKED);
     Enable(ID_SHUTDOWN, state != 2);
+    Shown = state;  // idle only once the whole idle display stands
   }
 
   void SetDriveButtonEnabled(bool enabled) override { Enable(ID_DRIVE_BUTTON, enabled); }
@@ -145,6 +153,8 @@ class WindowUi final : public JobUi {
   }
 
   void RequestShutdown() override { zz::RequestShutdown(); }
+
+  bool ShutdownTicked() override { return MainWindow && IsDlgButtonChecked(MainWindow, ID_SHUTDOWN) == BST_CHECKED; }
 
   void FileListChanged(bool rowsChanged) override { RefreshFileListView(rowsChanged); }
 
@@ -167,5 +177,7 @@ JobUi& MainWindowUi() {
   static WindowUi ui;
   return ui;
 }
+
+int ShownJobState() { return Shown; }
 
 }  // namespace zz

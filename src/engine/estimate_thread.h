@@ -4,7 +4,8 @@
 
 namespace zz {
 
-// Recomputes the estimate text every 2 seconds until `mainWindow` no longer exists.
-void RunEstimateThread(HWND mainWindow);
+// Recomputes the estimate text every 2 seconds until `mainWindow` no longer exists or the
+// event `quit` (when given) is set; the event ends the wait between two steps at once.
+void RunEstimateThread(HWND mainWindow, HANDLE quit = nullptr);
 
 }  // namespace zz

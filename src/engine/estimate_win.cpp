@@ -19,7 +19,7 @@ int SecondsSinceMidnight() {
 
 }  // namespace
 
-void RunEstimateThread(HWND mainWindow) {
+void RunEstimateThread(HWND mainWindow, HANDLE quit) {
   EstimateState state;
   while (IsWindow(mainWindow)) {
     EstimateInput in;
@@ -28,7 +28,11 @@ void RunEstimateThread(HWND mainWindow) {
     in.paused = EstimatePaused == 1;
     in.now = SecondsSinceMidnight();
     if (auto text = EstimateStep(state, in)) SetEstimateText(*text);
-    Sleep(kEstimatePeriodMs);
+    if (!quit) {
+      Sleep(kEstimatePeriodMs);
+    } else if (WaitForSingleObject(quit, kEstimatePeriodMs) != WAIT_TIMEOUT) {
+      return;  // the program is ending (or the event is gone)
+    }
   }
 }
 

@@ -43,6 +43,10 @@ std::string WorkFileWildcard(const std::string& workFolder);         // ...\Morv
 // Free bytes of the whole volume (not the user's quota); 0 when it cannot be read.
 std::uint64_t FreeBytes(const std::string& drive);
 
+// What FreeBytesOf gives when the reading fails, with the reason in the last error: a pass
+// takes it for an error, not for a full drive.
+inline constexpr std::uint64_t kFreeBytesUnreadable = ~std::uint64_t{0};
+
 // Fixed waits and sizes, real by default; tests shorten them.
 extern std::atomic<int> CacheWaitMs;      // after each completed pass, 10000
 extern std::atomic<int> WorkFileWaitMs;   // after each work file and its verification, 100

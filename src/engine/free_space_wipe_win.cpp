@@ -115,7 +115,7 @@ std::uint64_t VolumeFreeBytes(const std::string& drive) {
   }
   const char root[4] = {letter, ':', '\\', '\0'};
   ULARGE_INTEGER available{}, total{}, totalFree{};
-  if (!GetDiskFreeSpaceExA(root, &available, &total, &totalFree)) return 0;
+  if (!GetDiskFreeSpaceExA(root, &available, &total, &totalFree)) return kFreeBytesUnreadable;
   return totalFree.QuadPart;
 }
 
@@ -195,11 +195,15 @@ struct PassProgress {
   std::uint64_t Used() const { return freeAtStart - lastFree; }
 
   // A later reading above the first one (someone freed space) raises the base, so the
-  // used amount never turns negative and the percentage never passes 100.
-  void ReadFree() {
-    lastFree = FreeBytesOf(drive);
+  // used amount never turns negative and the percentage never passes 100. False, with the
+  // values unchanged, when the reading fails.
+  bool ReadFree() {
+    const std::uint64_t reading = FreeBytesOf(drive);
+    if (reading == kFreeBytesUnreadable) return false;
+    lastFree = reading;
     if (lastFree > freeAtStart) freeAtStart = lastFree;
     percent = freeAtStart == 0 ? 0 : static_cast<int>(Used() * 100 / freeAtStart);
+    return true;
   }
 };
 
@@ -464,12 +468,31 @@ class FileTableFill {
   std::uint64_t checkFree_ = 0, givenBack_ = 0, sinceCheck_ = 0;
 };
 
+// The error of a call that failed; never 0, so the log always names a number.
+DWORD FailedCallError() {
+  const DWORD error = GetLastError();
+  return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
+// Ends the pass on a drive error the job cannot get past (a work file that cannot be created
+// or written, a free-space reading that fails): logged with its number, told in a box, and
+// the job stops as if the user had stopped it.
+void HaltOnDriveError(JobUi& ui, const PassPlan& plan, DWORD error) {
+  AppendLogLine(CreationErrorEntry(error));
+  ui.Ask(kCannotContinueText + plan.drive.substr(0, 1) + ":", kCannotContinueCaption, kBoxOk | kIconStop);
+  StopRequested = 1;
+  ui.PostWorkerDone();
+}
+
 }  // namespace
 
 std::uint64_t (*FreeBytesOf)(const std::string& drive) = VolumeFreeBytes;
 BOOL (*WriteBlock)(HANDLE file, const void* data, DWORD size, DWORD* written) = PlainWrite;
 
-std::uint64_t FreeBytes(const std::string& drive) { return FreeBytesOf(drive); }
+std::uint64_t FreeBytes(const std::string& drive) {
+  const std::uint64_t free = FreeBytesOf(drive);
+  return free == kFreeBytesUnreadable ? 0 : free;
+}
 
 std::string WorkFolderOf(const std::string& drive) { return drive.substr(0, 2) + kWorkFolderName; }
 
@@ -514,9 +537,19 @@ void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {
 
   PassProgress progress;
   progress.drive = plan.drive;
-  progress.freeAtStart = FreeBytes(plan.drive);
+  DWORD creationError = 0;  // or any other drive error that ended the pass
+  const std::uint64_t startFree = FreeBytesOf(plan.drive);
+  if (startFree == kFreeBytesUnreadable) {
+    creationError = FailedCallError();
+    HaltOnDriveError(ui, plan, creationError);
+  } else {
+    progress.freeAtStart = startFree;
+  }
   progress.lastFree = progress.freeAtStart;
-  DWORD creationError = 0;
+  // Bytes the drive took in this pass. A drive whose free space never shrinks (a compressing
+  // file system) would otherwise be filled for ever: past twice the start, it counts as full.
+  std::uint64_t passWritten = 0;
+  bool writtenTwice = false;
   int index = 0;
   bool noRoomLeft = false;  // the tail fill has run: the drive takes no more
   std::vector<unsigned char> readBuffer;
@@ -528,27 +561,38 @@ void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) {
       creationError = GetLastError();
-      AppendLogLine(CreationErrorEntry(creationError));
-      ui.Ask(kCannotContinueText + plan.drive.substr(0, 1) + ":", kCannotContinueCaption,
-             kBoxOk | kIconStop);
-      StopRequested = 1;
-      ui.PostWorkerDone();
+      HaltOnDriveError(ui, plan, creationError);
       break;
     }
 
+    DWORD driveError = 0;
     const int blocks = WorkFileBlocks;
     for (int b = 1; b <= blocks; ++b) {
       DWORD written = 0;
       BOOL ok = WriteBlock(file.get(), block.data(), kBlockSize, &written);
       DWORD error = ok ? 0 : GetLastError();
       BytesWritten += FillBlockSize;
+      if (ok) passWritten += written;
       if (b % 5 == 0) {
-        progress.ReadFree();
+        if (!progress.ReadFree()) {
+          driveError = FailedCallError();
+          break;
+        }
         CurrentPercent = progress.percent;
         ui.SetProgress(progress.percent);
         ui.SetStatusLine(WritingStatus(progress.percent, progress.Used(), EstimateNow(0)));
       }
       if (StopRequested) break;
+      // Only a full drive is an expected failure; any other (a drive turned read-only, a
+      // device error) would fail every later write too.
+      if (!ok && !IsDiskFull(error)) {
+        driveError = error != 0 ? error : ERROR_GEN_FAILURE;
+        break;
+      }
+      if (passWritten > 2 * progress.freeAtStart) {
+        writtenTwice = true;
+        break;
+      }
       if ((!ok && IsDiskFull(error)) || (ok && written < kBlockSize)) {
         progress.ReadFree();
         // Neither the free-space reading nor one tail write decides when the drive is full: a
@@ -565,10 +609,16 @@ void RunPass(JobUi& ui, const FillBlock& block, const PassPlan& plan) {
     file.Close();
     Wait(WorkFileWaitMs);
 
+    if (driveError != 0) {
+      creationError = driveError;
+      HaltOnDriveError(ui, plan, driveError);
+      break;
+    }
+
     if (verify && StopRequested == 0)
       VerifyWorkFile(ui, path, block, plan, name, progress, readBuffer);
 
-    if (progress.lastFree == 0 || noRoomLeft) {
+    if (progress.lastFree == 0 || noRoomLeft || writtenTwice) {
       ui.SetProgress(100);
       ui.SetStatusLine(kFullStatus);
       break;
@@ -631,7 +681,7 @@ void RunFreeSpaceWipe(JobUi& ui, const DriveJobOptions& options) {
   if (StopRequested == 0) {
     ui.PostWorkerDone();
     result = EndedNormallyText(LocalNow());
-    if (options.shutdown) ui.RequestShutdown();
+    if (ui.ShutdownTicked()) ui.RequestShutdown();  // as the box is now, not as it was at the start
   } else {
     result = StoppedByUserText(LocalNow());
   }

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 #include "jobs/job_ui.h"
@@ -18,8 +19,7 @@ struct DriveJobOptions {
   int wipeType = 1;         // 1 Normal .. 5 Custom
   std::string patternList;  // preset list, or CustomPat for Custom
   std::string customText;   // CustomTxt for Custom, else empty
-  bool writeLog = false;    // check box 300
-  bool shutdown = false;    // check box 310
+  bool writeLog = false;    // check box 300; 310 is read at the job's end (JobUi::ShutdownTicked)
 };
 
 // What the file wipe takes at its start.
@@ -51,6 +51,13 @@ extern bool (*FileListIsEmpty)();
 // except in tests, which use it to end the job exactly there.
 extern void (*StopCheckedHook)();
 
+// Called by a worker just before it shows the idle display, its last step, when JobState is
+// already 0; null except in tests, which act on the window exactly there.
+extern void (*IdleDisplayHook)();
+
+// The pause between a worker's start and the setting of its priority, 300 ms; tests shorten it.
+extern std::atomic<int> PriorityDelayMs;
+
 void StartJob(const JobRequest& request, JobUi& ui);
 void RequestStop();
 void ApplyPriority(int priorityItem, int* grantedItem);  // grantedItem: what the system gave
@@ -58,5 +65,13 @@ void StartEstimateThread(HWND mainWindow);
 void OnWorkerDone();  // the main window's handling of NOTIFY_WORKER_DONE
 BOOL EnableShutdownPrivilege();
 void RequestShutdown();
+
+// Tells the user that a job failed and was ended (a box owned by the main window).
+void ReportJobFailure(JobUi& ui);
+
+// Asks the estimate thread to end and waits, at most ms, for it and every worker started so
+// far; true when none is left. Called once the main window is gone: the settings object and
+// the shared values may be released only after every thread that uses them has ended.
+bool EndJobThreads(DWORD ms);
 
 }  // namespace zz

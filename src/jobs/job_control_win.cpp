@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/estimate_thread.h"
 #include "engine/free_space_wipe.h"
@@ -14,17 +15,46 @@ HANDLE WorkerThread = nullptr;
 void (*FileJobBody)(JobUi& ui, const FileJobOptions& options) = nullptr;
 bool (*FileListIsEmpty)() = nullptr;
 void (*StopCheckedHook)() = nullptr;
+void (*IdleDisplayHook)() = nullptr;
+std::atomic<int> PriorityDelayMs{300};  // lets the worker start before its priority is set
 
 namespace {
 
 constexpr SIZE_T kStackSize = 1024 * 1024;
-constexpr DWORD kPriorityDelayMs = 300;  // lets the worker start before its priority is set
 constexpr DWORD kPriorityReadBackMs = 200;
 constexpr DWORD kEstimateStartMs = 50;
 constexpr const char* kNoFilesText = "You must first add files to the list!";
 constexpr const char* kNoFilesCaption = "Nothing to do!";
 constexpr DWORD kShutdownFlags = EWX_SHUTDOWN | EWX_FORCE | EWX_POWEROFF;
 constexpr DWORD kShutdownReason = 0xFFFFFFFF;
+constexpr const char* kJobFailedText = "Process Failed Unexpectedly!\r\rThe job has been ended.";
+constexpr const char* kJobFailedCaption = "Job Failed!";
+
+// Every thread started that may still use the shared values, the window or the settings: the
+// workers (a stopped one runs on after its handle in WorkerThread is released) and the
+// estimate thread. Main thread only.
+std::vector<HANDLE> LiveThreads;
+HANDLE EstimateQuit = nullptr;  // set when the estimate thread is to end
+
+// Keeps a handle of its own to the thread, and lets go of those that have ended.
+void TrackThread(HANDLE thread) {
+  for (auto it = LiveThreads.begin(); it != LiveThreads.end();) {
+    if (WaitForSingleObject(*it, 0) == WAIT_OBJECT_0) {
+      CloseHandle(*it);
+      it = LiveThreads.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  HANDLE own = nullptr;
+  if (DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &own, SYNCHRONIZE, FALSE, 0))
+    LiveThreads.push_back(own);
+}
+
+struct EstimateStart {
+  HWND mainWindow;
+  HANDLE quit;
+};
 
 struct WorkerStart {
   JobRequest request;
@@ -53,10 +83,14 @@ class WorkerSeam : public JobUi {
     donePosted_ = true;
     ui_.PostWorkerDone();
   }
-  void ShowJobState(int state) override { ui_.ShowJobState(state); }
+  void ShowJobState(int state) override {
+    if (state == 0 && IdleDisplayHook) IdleDisplayHook();
+    ui_.ShowJobState(state);
+  }
   void SetDriveButtonEnabled(bool enabled) override { ui_.SetDriveButtonEnabled(enabled); }
   void OpenFolder(const std::string& folder) override { ui_.OpenFolder(folder); }
   void RequestShutdown() override { ui_.RequestShutdown(); }
+  bool ShutdownTicked() override { return ui_.ShutdownTicked(); }
   void FileListChanged(bool rowsChanged) override { ui_.FileListChanged(rowsChanged); }
 
  private:
@@ -64,7 +98,8 @@ class WorkerSeam : public JobUi {
   bool donePosted_ = false;
 };
 
-// A job that failed unexpectedly still leaves the program idle and its handle released.
+// A job that failed unexpectedly still leaves the program idle and its handle released, and
+// says so: the user would otherwise take a half-done job for a finished one.
 void EndFailedJob(WorkerSeam& ui) {
   if (StopRequested == 0 && !ui.DonePosted()) ui.PostWorkerDone();
   SetLogPath("");
@@ -75,7 +110,11 @@ void EndFailedJob(WorkerSeam& ui) {
   // JobState first: RequestStop, seeing it 0 after setting the stop flag, clears the flag again.
   JobState = 0;
   StopRequested = 0;
-  ui.ShowJobState(0);
+  try {
+    ReportJobFailure(ui);
+  } catch (...) {
+  }
+  ui.ShowJobState(0);  // the last step, as in every job: only then may a new job start
 }
 
 DWORD WINAPI WorkerEntry(LPVOID param) {
@@ -98,8 +137,9 @@ DWORD WINAPI WorkerEntry(LPVOID param) {
 }
 
 DWORD WINAPI EstimateEntry(LPVOID param) {
+  std::unique_ptr<EstimateStart> start(static_cast<EstimateStart*>(param));
   try {
-    RunEstimateThread(static_cast<HWND>(param));
+    RunEstimateThread(start->mainWindow, start->quit);
   } catch (...) {
   }
   return 0;
@@ -121,7 +161,9 @@ void StartJob(const JobRequest& request, JobUi& ui) {
                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (!WorkerThread) return;
   start.release();  // the worker owns it now
-  Sleep(kPriorityDelayMs);
+  TrackThread(WorkerThread);
+  const int delay = PriorityDelayMs;
+  if (delay > 0) Sleep(static_cast<DWORD>(delay));
   SetThreadPriority(WorkerThread, item - 3);
 }
 
@@ -149,9 +191,14 @@ void ApplyPriority(int priorityItem, int* grantedItem) {
 }
 
 void StartEstimateThread(HWND mainWindow) {
-  HANDLE thread = CreateThread(nullptr, kStackSize, EstimateEntry, mainWindow,
+  if (!EstimateQuit) EstimateQuit = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (EstimateQuit) ResetEvent(EstimateQuit);
+  auto start = std::make_unique<EstimateStart>(EstimateStart{mainWindow, EstimateQuit});
+  HANDLE thread = CreateThread(nullptr, kStackSize, EstimateEntry, start.get(),
                                STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (!thread) return;
+  start.release();  // the thread owns it now
+  TrackThread(thread);
   Sleep(kEstimateStartMs);
   SetThreadPriority(thread, THREAD_PRIORITY_HIGHEST);
   Sleep(kEstimateStartMs);
@@ -182,6 +229,30 @@ BOOL EnableShutdownPrivilege() {
 void RequestShutdown() {
   EnableShutdownPrivilege();
   ExitWindowsEx(kShutdownFlags, kShutdownReason);
+}
+
+void ReportJobFailure(JobUi& ui) { ui.Ask(kJobFailedText, kJobFailedCaption, kBoxOk | kIconStop); }
+
+bool EndJobThreads(DWORD ms) {
+  if (EstimateQuit) SetEvent(EstimateQuit);
+  const ULONGLONG end = GetTickCount64() + ms;
+  while (!LiveThreads.empty()) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return false;
+    // A worker may still be sending to this thread's (destroyed) windows: answer it meanwhile.
+    DWORD got = MsgWaitForMultipleObjects(1, &LiveThreads.back(), FALSE, static_cast<DWORD>(end - now),
+                                          QS_SENDMESSAGE);
+    if (got == WAIT_OBJECT_0) {
+      CloseHandle(LiveThreads.back());
+      LiveThreads.pop_back();
+    } else if (got == WAIT_OBJECT_0 + 1) {
+      MSG msg;
+      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    } else if (got != WAIT_TIMEOUT) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace zz

@@ -37,6 +37,9 @@ class JobUi : public FillProgress {
   virtual void SetDriveButtonEnabled(bool enabled) = 0;       // button 150
   virtual void OpenFolder(const std::string& folder) = 0;     // shows a folder in the shell
   virtual void RequestShutdown() = 0;                         // powers the computer off
+  // Check box 310 as the user has it now: read when a drive job ends normally, so that a
+  // change of mind during the job counts.
+  virtual bool ShutdownTicked() = 0;
 
   // The file list changed: its row count (rowsChanged) or only its texts.
   virtual void FileListChanged(bool rowsChanged) = 0;

@@ -486,41 +486,35 @@ void ClearFileStatuses(JobUi& ui, const ShredRun& run) {
 void FileShred(JobUi& ui, const FileJobOptions& options) {
   int idle = 0;
   if (!JobState.compare_exchange_strong(idle, 2)) return;
+  // A failure outside the stages reaches the worker entry, which ends the job: its notice, a
+  // box and the idle display.
+  ui.ShowJobState(2);
+  ShredRun run;
+  run.options = options;
   try {
-    ui.ShowJobState(2);
-    ShredRun run;
-    run.options = options;
-    try {
-      RunStages(ui, run);
-    } catch (...) {
-      HaltJob(ui);  // out of memory or the like: end as a stopped job, files kept
-    }
-    std::uint64_t kept = 0;
-    if (StopRequested == 0) {
-      if (!options.overwriteOnly) DeleteFiles(ui, run);
-      ui.PostWorkerDone();
-      run.completed = true;
-      kept = ShowKeptFiles(ui, run);
-    }
-    JobState = 0;
-    StopRequested = 0;
-    CurrentPercent = 0;
-    if (VerifyErrorCount != 0)
-      ui.Ask(VerifyErrorsText(VerifyErrorCount), kVerifyErrorsCaption, kBoxOk | kIconExclamation);
-    if (!FileList.Empty()) ClearFileStatuses(ui, run);
-    if (kept != 0) ui.Ask(NotDestroyedText(kept), kNotDestroyedCaption, kBoxOk | kIconExclamation);
-    BytesPlanned = 0;
-    BytesWritten = 0;
-    EstimatePaused = 0;
-    ui.ShowJobState(0);
+    RunStages(ui, run);
   } catch (...) {
-    JobState = 0;
-    StopRequested = 0;
-    CurrentPercent = 0;
-    BytesPlanned = 0;
-    BytesWritten = 0;
-    EstimatePaused = 0;
+    HaltJob(ui);  // out of memory or the like: end as a stopped job, files kept
+    ReportJobFailure(ui);
   }
+  std::uint64_t kept = 0;
+  if (StopRequested == 0) {
+    if (!options.overwriteOnly) DeleteFiles(ui, run);
+    ui.PostWorkerDone();
+    run.completed = true;
+    kept = ShowKeptFiles(ui, run);
+  }
+  JobState = 0;
+  StopRequested = 0;
+  CurrentPercent = 0;
+  if (VerifyErrorCount != 0)
+    ui.Ask(VerifyErrorsText(VerifyErrorCount), kVerifyErrorsCaption, kBoxOk | kIconExclamation);
+  if (!FileList.Empty()) ClearFileStatuses(ui, run);
+  if (kept != 0) ui.Ask(NotDestroyedText(kept), kNotDestroyedCaption, kBoxOk | kIconExclamation);
+  BytesPlanned = 0;
+  BytesWritten = 0;
+  EstimatePaused = 0;
+  ui.ShowJobState(0);
 }
 
 namespace {

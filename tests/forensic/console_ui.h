@@ -20,6 +20,8 @@ class ConsoleUi : public JobUi {
  public:
   explicit ConsoleUi(bool quiet) : quiet_(quiet) {}
 
+  bool shutdownTicked = false;  // check box 310 as the job finds it at its end
+
   // Called with every status line, on the job's thread.
   std::function<void(const std::string&)> onStatus;
   // Called when the job starts its cache wait (its writing is over), on the job's thread.
@@ -58,6 +60,7 @@ class ConsoleUi : public JobUi {
     std::printf("shutdown: requested\n");
     zz::RequestShutdown();
   }
+  bool ShutdownTicked() override { return shutdownTicked; }
   void FileListChanged(bool) override {}
 
   int stopBoxes() const { return stopBoxes_; }

@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
 # "Shutdown PC on Completion": a normal end of the drive job ends every process of the
-# (Wine) machine, a stopped job ends none. Runs in a prefix of its own, since the shutdown
-# takes down every process of the prefix it happens in.
-#   shutdown.sh FORENSIC_WIPE_EXE SENTINEL_EXE
+# (Wine) machine, a stopped job ends none; through the real window, the box as it is at the
+# job's end decides, not as it was at the start. Runs in a prefix of its own, since the
+# shutdown takes down every process of the prefix it happens in.
+#   shutdown.sh FORENSIC_WIPE_EXE SENTINEL_EXE WINDOW_DRIVER_EXE
 . "$(dirname "$0")/lib.sh"
 exe=${1:?the driver exe}
 sentinel=${2:?the sentinel exe}
+window=${3:?the window driver exe}
 fx_need_harness
 fx_workdir
 
 fx_mount zz_shutdown "$FX_DIR/drive" -t tmpfs -o size=16m
 fx_own_prefix "$FX_DIR/wine"
 fx_drive_letter s "$FX_DIR/drive" "$FX_PREFIX"
+
+# The window driver shows the program on the harness's display.
+SHOWN=("${FX_IN_PREFIX[@]}" DISPLAY="$DISPLAY")
+
+# restart_session: the window's drive list holds only the letters mapped when the session
+# started, and a shutdown ends the session: start it anew, on the display, since its desktop
+# gives every later window of the prefix its display driver.
+restart_session() {
+  "${FX_IN_PREFIX[@]}" wineserver -k >/dev/null 2>&1 || true
+  timeout 20 "${FX_IN_PREFIX[@]}" wineserver -w >/dev/null 2>&1 || true
+  "${FX_IN_PREFIX[@]}" wineserver -p || fx_fail "no wineserver for $FX_PREFIX"
+  fx_run 60 "$FX_DIR/session.log" "${SHOWN[@]}" wineboot
+  [ "$FX_RC" -eq 0 ] || { fx_show_log "$FX_DIR/session.log"; fx_fail "the session did not start"; }
+}
+restart_session
+# Without a window manager, windows close at once.
+"${SHOWN[@]}" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
+  fx_fail "cannot set up the prefix's display"
 
 SENTINEL_PID=
 stop_sentinel() {
@@ -56,6 +76,18 @@ grep -qx 'stop: requested' "$FX_DIR/stopped.log" ||
 ! sentinel_gone 3 || fx_fail "a stopped job ended the other processes"
 stop_sentinel
 
+# Through the window: ticked at the start, unticked during the job. The job ends normally and
+# nobody is shut down.
+start_sentinel "$FX_DIR/sentinel3.log"
+fx_run 150 "$FX_DIR/untick.log" "${SHOWN[@]}" wine "$window" untick
+for line in 'ticked at start: 1' 'ticked during the job: 0' 'job: ended normally' 'still running' 'program exit: 0'; do
+  grep -qxF "$line" "$FX_DIR/untick.log" ||
+    { fx_show_log "$FX_DIR/untick.log"; fx_fail "unticked during the job: no line '$line' (driver exit $FX_RC)"; }
+done
+[ "$FX_RC" -eq 0 ] || { fx_show_log "$FX_DIR/untick.log"; fx_fail "the window driver ended with $FX_RC"; }
+! sentinel_gone 3 || fx_fail "unticked during the job, the end still shut down"
+stop_sentinel
+
 # A normal end shuts down: the bystander is ended with the machine.
 start_sentinel "$FX_DIR/sentinel2.log"
 fx_run 60 "$FX_DIR/normal.log" "${FX_IN_PREFIX[@]}" wine "$exe" S: 3 --quiet --shutdown
@@ -63,4 +95,20 @@ fx_run 60 "$FX_DIR/normal.log" "${FX_IN_PREFIX[@]}" wine "$exe" S: 3 --quiet --s
 grep -qx 'shutdown: requested' "$FX_DIR/normal.log" ||
   { fx_show_log "$FX_DIR/normal.log"; fx_fail "the job did not ask for a shutdown"; }
 sentinel_gone 20 || fx_fail "the shutdown left the other processes running"
-fx_log "stopped job: sentinel survived; normal end: sentinel ended (driver exit $FX_RC)"
+normal_rc=$FX_RC
+
+# Through the window: unticked at the start, ticked during the job. The end shuts down, the
+# window driver with every other process.
+restart_session
+start_sentinel "$FX_DIR/sentinel4.log"
+fx_run 150 "$FX_DIR/tick.log" "${SHOWN[@]}" wine "$window" tick
+[ "$FX_RC" -ne 124 ] || { fx_show_log "$FX_DIR/tick.log"; fx_fail "the window driver did not end"; }
+for line in 'ticked at start: 0' 'ticked during the job: 1'; do
+  grep -qxF "$line" "$FX_DIR/tick.log" ||
+    { fx_show_log "$FX_DIR/tick.log"; fx_fail "ticked during the job: no line '$line' (driver exit $FX_RC)"; }
+done
+! grep -q '^still running' "$FX_DIR/tick.log" ||
+  { fx_show_log "$FX_DIR/tick.log"; fx_fail "ticked during the job, the end did not shut down"; }
+sentinel_gone 20 || fx_fail "ticked during the job, the shutdown left the other processes running"
+fx_log "stopped job: sentinel survived; normal end: sentinel ended (driver exit $normal_rc);" \
+  "window, unticked during the job: survived; ticked during the job: ended (driver exit $FX_RC)"

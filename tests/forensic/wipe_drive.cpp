@@ -104,7 +104,7 @@ int Run(int argc, char** argv) {
   zz::DriveJobOptions options;
   options.drive = argv[1];
   options.patternList = argv[2];
-  bool quiet = false, stopAtWrite = false;
+  bool quiet = false, stopAtWrite = false, shutdown = false;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--type" && i + 1 < argc) {
@@ -112,7 +112,7 @@ int Run(int argc, char** argv) {
     } else if (a == "--log") {
       options.writeLog = true;
     } else if (a == "--shutdown") {
-      options.shutdown = true;
+      shutdown = true;
     } else if (a == "--stop-at-write") {
       stopAtWrite = true;
     } else if (a == "--quiet") {
@@ -129,6 +129,7 @@ int Run(int argc, char** argv) {
 
   StopAtWrite stopper;
   ConsoleUi ui(quiet);
+  ui.shutdownTicked = shutdown;
   if (stopAtWrite) {
     ui.onStatus = [&stopper](const std::string& text) {
       if (text.find(" written), ") != std::string::npos) stopper.OnWritingStatus();

@@ -174,9 +174,8 @@ TEST_F(FreeSpaceWipe, NormalFillsTheDriveEndingWithATailWrite) {
     writtenAtCacheWait = BytesWritten;
     plannedAtCacheWait = BytesPlanned;
   };
-  DriveJobOptions options = Options(1);
-  options.shutdown = true;
-  RunBounded(ui, options);
+  ui.shutdownTicked = true;
+  RunBounded(ui, Options(1));
 
   const std::uint64_t freeAtStart = 7 * B + 96 * 1024;
   // File 1: six blocks. File 2: one block, a refused one, then the 96 KiB tail.
@@ -393,9 +392,8 @@ TEST_F(FreeSpaceWipe, StopEndsThePassWithoutVerifyWaitOrShutdown) {
       writtenAtStop = BytesWritten;
     }
   };
-  DriveJobOptions options = Options(5, "11,2");
-  options.shutdown = true;
-  RunBounded(ui, options);
+  ui.shutdownTicked = true;
+  RunBounded(ui, Options(5, "11,2"));
 
   EXPECT_EQ(writtenAtStop, 5 * B);
   EXPECT_EQ(ui.Texts("pass"), std::vector<std::string>{"Pass # 1 of 2  Pattern = All Zeros"});
@@ -602,6 +600,143 @@ TEST_F(FreeSpaceWipe, FreeSpaceGrowingDuringAPassRaisesTheBase) {
   const std::uint64_t base = freeBefore - 5 * B + 4 * 1024 * 1024;
   EXPECT_EQ(writing[1], std::to_string(5 * B * 100 / base) + "% Complete (2,621,440 Bytes written), " + kEstimate);
   for (const std::string& p : ui.Texts("progress")) EXPECT_LE(std::stoi(p), 100);
+}
+
+// A drive that turns read-only (or fails) under an open work file: from the third block on,
+// every write fails with "write protected". Ending on such an error is the only way out, since
+// nothing written means free space that never shrinks.
+int gWriteCalls = 0;
+BOOL TurnsReadOnly(HANDLE file, const void* data, DWORD size, DWORD* written) {
+  if (++gWriteCalls >= 3) {
+    *written = 0;
+    SetLastError(ERROR_WRITE_PROTECT);
+    return FALSE;
+  }
+  return WriteFile(file, data, size, written, nullptr);
+}
+
+// Free-space readings that fail from the given call on (1: the estimate's plan, 2: the pass's
+// start, 3: the reading at the fifth block), the drive "not ready".
+int gFailFromCall = 0;
+std::uint64_t FailingFree(const std::string& drive) {
+  if (++gFreeCalls >= gFailFromCall) {
+    SetLastError(ERROR_NOT_READY);
+    return kFreeBytesUnreadable;
+  }
+  return gRealFree(drive);
+}
+
+// What every drive error that ends the pass leaves: the box, the log line with the error's
+// number and no interrupted line, a stopped job's result, no cache wait, no work files.
+void ExpectHaltedOnDriveError(const WipeRecorder& ui, const std::vector<std::string>& log, DWORD error) {
+  std::vector<Event> asks;
+  for (const Event& e : ui.Events())
+    if (e.kind == "ask") asks.push_back(e);
+  ASSERT_EQ(asks.size(), 1u);
+  EXPECT_EQ(asks[0].text, "Error Writing to Drive U:");
+  EXPECT_EQ(asks[0].caption, "Cannot Continue!");
+  EXPECT_EQ(asks[0].flags, kBoxOk | kIconStop);
+  EXPECT_EQ(ui.Count("done"), 1);
+  EXPECT_EQ(ui.Count("cachewait"), 0);
+  EXPECT_EQ(ui.Count("shutdown"), 0);
+  for (const std::string& s : ui.Texts("status")) EXPECT_NE(s, "100% Complete");
+  std::vector<std::string> flat = ui.Flat();
+  ASSERT_GE(flat.size(), 3u);
+  EXPECT_EQ(flat[flat.size() - 3], "ask Error Writing to Drive U:");
+  EXPECT_EQ(flat[flat.size() - 2], "done");
+  EXPECT_EQ(flat.back(), "state 0");
+  ASSERT_EQ(log.size(), 7u);
+  EXPECT_EQ(log[2], "Pass # 1 of 1(All Zeros) beginning.");
+  EXPECT_EQ(log[3], "Error #" + std::to_string(error) + " encountered on morvo file creation!");
+  EXPECT_EQ(log[4].substr(0, 27), "Process Stopped By User at ");
+  EXPECT_EQ(log[4].substr(49), ",  No Verify Errors");
+  EXPECT_EQ(log[5], kEnd);
+  EXPECT_FALSE(test::Exists("U:\\ZEZIZODO"));
+  EXPECT_EQ(JobState, 0);
+  EXPECT_EQ(StopRequested, 0);
+}
+
+TEST_F(FreeSpaceWipe, WriteErrorOtherThanDiskFullEndsThePassLikeACreationError) {
+  gWriteCalls = 0;
+  WriteBlock = TurnsReadOnly;
+  WorkFileBlocks = 6;
+  WipeRecorder ui;
+  ui.shutdownTicked = true;  // a halted job never shuts down
+  RunBounded(ui, Options(5, "1"), 15000);
+  EXPECT_EQ(gWriteCalls, 3) << "the job went on writing after the error";
+  ExpectHaltedOnDriveError(ui, Log(), ERROR_WRITE_PROTECT);
+}
+
+TEST_F(FreeSpaceWipe, FreeSpaceReadingThatFailsIsAnErrorNotAFullDrive) {
+  for (int failFrom : {2, 3}) {
+    SCOPED_TRACE("readings fail from call " + std::to_string(failFrom));
+    test::EmptyFolder("U:\\");
+    ResetRunValues();
+    gRealFree = savedFree_;
+    gFreeCalls = 0;
+    gFailFromCall = failFrom;
+    FreeBytesOf = FailingFree;
+    gInnerWrite = PartialWrite;
+    WriteBlock = NotedWrite;
+    gWrites.clear();
+    WipeRecorder ui;
+    RunBounded(ui, Options(5, "1"), 15000);
+    FreeBytesOf = savedFree_;
+    ExpectHaltedOnDriveError(ui, Log(), ERROR_NOT_READY);
+    // Failing at the start, the pass writes nothing; failing at the fifth block, it stops there.
+    EXPECT_EQ(gWrites.size(), failFrom == 2 ? 0u : 5u);
+  }
+}
+
+TEST_F(FreeSpaceWipe, RealReadingOfAMissingDriveFailsInsteadOfReadingZero) {
+  ASSERT_EQ(GetDriveTypeA("Q:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR)) << "drive Q: must not exist here";
+  SetLastError(0);
+  EXPECT_EQ(FreeBytesOf("Q:"), kFreeBytesUnreadable);
+  EXPECT_NE(GetLastError(), 0u);
+  EXPECT_EQ(FreeBytes("Q:"), 0u);  // the drive check's view: nothing free, no job
+  EXPECT_NE(FreeBytesOf(kDrive), kFreeBytesUnreadable);
+}
+
+// A drive whose free space never shrinks, as a compressing file system reports it while it
+// stores blocks of zeros in next to nothing: the reading stays at two blocks.
+std::uint64_t NeverShrinks(const std::string&) { return 2 * B; }
+
+TEST_F(FreeSpaceWipe, PassThatHasWrittenTwiceItsStartingFreeSpaceEndsAsFull) {
+  FreeBytesOf = NeverShrinks;
+  WorkFileBlocks = 2;
+  WipeRecorder ui;
+  Listing atCacheWait;
+  ui.onCacheWait = [&] { atCacheWait = ListWorkFiles(); };
+  RunBounded(ui, Options(5, "1"), 15000);
+
+  // Four blocks are twice the start; the fifth is past it and ends the pass.
+  EXPECT_EQ(atCacheWait, (Listing{{"Morvo_00001.tmp", 2 * B}, {"Morvo_00002.tmp", 2 * B}, {"Morvo_00003.tmp", B}}));
+  std::vector<std::string> flat = ui.Flat();
+  auto full = std::find(flat.begin(), flat.end(), "status 100% Complete");
+  ASSERT_NE(full, flat.end());
+  EXPECT_EQ(*(full - 1), "progress 100");
+  EXPECT_EQ(ui.Count("ask"), 0);
+  std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 7u);
+  EXPECT_EQ(log[3], "Pass # 1 of 1(All Zeros) completed.");
+  EXPECT_EQ(log[4].substr(0, 26), "Process Ended Normally at ");
+  EXPECT_FALSE(test::Exists("U:\\ZEZIZODO"));
+}
+
+// The shutdown box is read when the job ends, not when it starts: changed during the job, the
+// box as it is at the end decides.
+TEST_F(FreeSpaceWipe, ShutdownFollowsTheBoxAsItIsAtTheEnd) {
+  for (bool atEnd : {false, true}) {
+    SCOPED_TRACE(atEnd ? "ticked during the job" : "unticked during the job");
+    test::EmptyFolder("U:\\");
+    ResetRunValues();
+    WipeRecorder ui;
+    ui.shutdownTicked = !atEnd;
+    ui.onCacheWait = [&] { ui.shutdownTicked = atEnd; };
+    RunBounded(ui, Options(5, "1", false), 15000);
+    EXPECT_EQ(ui.Count("shutdown"), atEnd ? 1 : 0);
+    EXPECT_EQ(ui.Count("done"), 1);
+  }
 }
 
 TEST_F(FreeSpaceWipe, SecondJobWhileOneRunsReturnsAtOnce) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +15,8 @@
 #include "jobs/job_control.h"
 #include "jobs/run_values.h"
 #include "recorder.h"
+#include "shredder/file_list_model.h"
+#include "shredder/file_shred.h"
 
 namespace zz {
 namespace {
@@ -226,6 +230,113 @@ TEST_F(JobControl, JobFailingAfterItsEndNoticeIsNotAnnouncedTwice) {
   EXPECT_EQ(ui.Texts("state"), (std::vector<std::string>{"2", "0"}));
   EXPECT_EQ(JobState, 0);
   OnWorkerDone();
+}
+
+// A job that throws once it runs.
+void ThrowingFileJob(JobUi& ui, const FileJobOptions&) {
+  int idle = 0;
+  if (!JobState.compare_exchange_strong(idle, 2)) return;
+  ++gBodies;
+  ui.ShowJobState(2);
+  throw std::runtime_error("failed");
+}
+
+bool WorkerEnded() {
+  DWORD code = STILL_ACTIVE;
+  return WorkerThread && GetExitCodeThread(WorkerThread, &code) && code != STILL_ACTIVE;
+}
+
+// "kind text" of every event, the boxes with their caption and flags.
+std::vector<std::string> Flat(const test::Recorder& ui) {
+  std::vector<std::string> out;
+  for (const Event& e : ui.Events()) {
+    std::string line = e.text.empty() ? e.kind : e.kind + " " + e.text;
+    if (e.kind == "ask") line += " | " + e.caption + " | " + std::to_string(e.flags);
+    out.push_back(line);
+  }
+  return out;
+}
+
+const std::string kFailedBox =
+    "ask Process Failed Unexpectedly!\r\rThe job has been ended. | Job Failed! | " + std::to_string(kBoxOk | kIconStop);
+
+TEST_F(JobControl, AJobThatThrowsEndsIdleWithItsBoxAndTheNextJobStarts) {
+  FileJobBody = ThrowingFileJob;
+  test::Recorder ui;
+  StartJob(FileRequest(3), ui);
+  ASSERT_TRUE(WaitFor(WorkerEnded));
+  // Released, told, and idle last.
+  EXPECT_EQ(Flat(ui), (std::vector<std::string>{"state 2", "done", kFailedBox, "state 0"}));
+  EXPECT_EQ(JobState, 0);
+  EXPECT_EQ(StopRequested, 0);
+  OnWorkerDone();
+  EXPECT_EQ(WorkerThread, nullptr);
+
+  FileJobBody = HeldFileJob;
+  StartJob(FileRequest(3), ui);
+  ASSERT_TRUE(WaitFor([] { return JobState == 2; }));
+  EXPECT_EQ(gBodies, 2);
+  gRelease = 1;
+  ASSERT_TRUE(WaitFor(WorkerEnded));
+  OnWorkerDone();
+}
+
+// The file job with a seam that fails in one of its calls: before its stages (the job's own
+// handler let it through) or inside them (the job ends as stopped, its files kept).
+class FailingRecorder : public test::Recorder {
+ public:
+  explicit FailingRecorder(std::string failOn) : failOn_(std::move(failOn)) {}
+  void ShowJobState(int s) override {
+    Recorder::ShowJobState(s);
+    if (failOn_ == "state" && s == 2) throw std::runtime_error("state");
+  }
+  void SetPassLine(const std::string& t) override {
+    Recorder::SetPassLine(t);
+    if (failOn_ == "pass") {
+      failOn_.clear();
+      throw std::bad_alloc();
+    }
+  }
+
+ private:
+  std::string failOn_;
+};
+
+TEST_F(JobControl, FileJobFailingEndsIdleWithItsBoxAndCanRunAgain) {
+  const std::string folder = "U:\\failing\\";
+  for (const char* failOn : {"state", "pass"}) {
+    SCOPED_TRACE(failOn);
+    test::EmptyFolder("U:\\");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(test::WriteWhole(folder + "a.txt", "secret"));
+    FileList.Clear();
+    FileList.Add("a.txt", folder);
+    FileJobBody = FileShred;
+    FailingRecorder ui(failOn);
+    StartJob(FileRequest(3), ui);
+    ASSERT_TRUE(WaitFor(WorkerEnded));
+    std::vector<std::string> flat = Flat(ui);
+    ASSERT_GE(flat.size(), 4u);
+    EXPECT_EQ(flat.front(), "state 2");
+    EXPECT_EQ(std::count(flat.begin(), flat.end(), kFailedBox), 1);
+    EXPECT_EQ(std::count(flat.begin(), flat.end(), "done"), 1);
+    EXPECT_EQ(flat.back(), "state 0");
+    EXPECT_EQ(test::ReadWhole(folder + "a.txt"), "secret") << "a failed job must keep the file as it was";
+    EXPECT_EQ(JobState, 0);
+    EXPECT_EQ(StopRequested, 0);
+    OnWorkerDone();
+    ASSERT_EQ(WorkerThread, nullptr);
+
+    // The program is free again: the same list runs to its end.
+    test::Recorder again;
+    StartJob(FileRequest(3), again);
+    ASSERT_TRUE(WaitFor(WorkerEnded, 30000));
+    OnWorkerDone();
+    EXPECT_FALSE(test::Exists(folder + "a.txt"));
+    EXPECT_EQ(again.Count("done"), 1);
+    EXPECT_EQ(again.Texts("state"), (std::vector<std::string>{"2", "0"}));
+  }
+  FileList.Clear();
 }
 
 TEST_F(JobControl, ShutdownPrivilegeCanBeEnabled) { EXPECT_NE(EnableShutdownPrivilege(), 0); }

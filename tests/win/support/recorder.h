@@ -1,5 +1,6 @@
 // A JobUi that records every call in order and answers message boxes from a script.
 #pragma once
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -41,7 +42,11 @@ class Recorder : public JobUi {
   void SetDriveButtonEnabled(bool e) override { Add({"drivebutton", e ? "1" : "0"}); }
   void OpenFolder(const std::string& f) override { Add({"openfolder", f}); }
   void RequestShutdown() override { Add({"shutdown"}); }
+  bool ShutdownTicked() override { return shutdownTicked; }
   void FileListChanged(bool rows) override { Add({"list", rows ? "rows" : "texts"}); }
+
+  // Check box 310 as the job finds it when it asks.
+  std::atomic<bool> shutdownTicked{false};
 
   // Scripted answers for the next message boxes, in order.
   void Answer(int answer) {
