@@ -308,5 +308,48 @@ TEST_F(ExactNames, AddFolderListsExactNamesPastThe260CharacterLimit) {
   RemoveExactTree(top);
 }
 
+// The whole run through the window: the chosen files are destroyed under their exact names and
+// nothing else is touched. "report.txt." is shredded while the plain "report.txt" beside it
+// keeps every byte; a CJK name is shredded too; a file with a second name elsewhere is written
+// under neither name, stays listed saying why, and the end of the job says one file was not
+// destroyed.
+TEST_F(ExactNames, ShreddingDestroysExactlyTheChosenFilesAndNamesTheOneItKept) {
+  const std::string folder = "T:\\e2e_shred_names";
+  const std::string outside = "T:\\e2e_shred_outside.txt";
+  RemoveExactTree(folder);
+  DeleteFileW(WideExactPath(outside).c_str());
+  ASSERT_TRUE(CreateDirectoryW(WideExactPath(folder).c_str(), nullptr));
+  const std::string cjk = "\xE6\xBC\xA2\xE5\xAD\x97.txt";
+  MakeFiles(folder, {"report.txt.", "report.txt", cjk});
+  ASSERT_TRUE(MakeExactFile(outside, "file twin.txt"));
+  ASSERT_TRUE(CreateHardLinkW(WideExactPath(folder + "\\twin.txt").c_str(), WideExactPath(outside).c_str(), nullptr));
+  ASSERT_TRUE(app_.Start());
+
+  app_.PostClick(ID_ADD_FILES);
+  ASSERT_NE(SelectInOpenDialog(app_, folder, {"report.txt.", cjk, "twin.txt"}, 4), "");
+  ASSERT_TRUE(WaitUntil([&] { return app_.ListRows() == 3; })) << "rows: " << app_.ListRows();
+
+  app_.Click(ID_FILES_BUTTON);
+  HWND box = app_.WaitForDialog("Files Not Destroyed!", 30000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(App::MessageText(box), "1 listed file(s) were not destroyed.\r\rThey remain in the list; the last column says why.");
+  // The kept file is named in the list while the box is up.
+  EXPECT_EQ(app_.ListRows(), 1);
+  EXPECT_EQ(app_.ListCell(0, 0), "twin.txt");
+  EXPECT_EQ(app_.ListCell(0, 2), "several names");
+  App::Answer(box, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return app_.Text(ID_FILES_BUTTON) == "Morvo Files" && app_.Text(ID_PASSLINE) == "Idle"; }));
+  EXPECT_EQ(app_.ListCell(0, 2), "several names") << "the reason stays after the job";
+
+  EXPECT_EQ(ReadExactFile(folder + "\\report.txt."), "<missing>");
+  EXPECT_EQ(ReadExactFile(folder + "\\" + cjk), "<missing>");
+  ExpectFilesUntouched(folder, {"report.txt", "twin.txt"});
+  EXPECT_EQ(ReadExactFile(outside), "file twin.txt");
+
+  app_.Click(ID_CLEAR_LIST);
+  RemoveExactTree(folder);
+  DeleteFileW(WideExactPath(outside).c_str());
+}
+
 }  // namespace
 }  // namespace zz::e2e
