@@ -7,8 +7,6 @@
 #include <string>
 
 #include "app/control_ids.h"
-#include "app/dialog_template.h"
-#include "app/dialog_units.h"
 #include "controls/drive_selector.h"
 #include "controls/pattern_editor.h"
 #include "controls/themed_button.h"
@@ -20,6 +18,8 @@
 #include "settings/morvo_ini.h"
 #include "shredder/file_list.h"
 #include "shredder/file_shred.h"
+#include "win/dialog_template.h"
+#include "win/dialog_units.h"
 
 namespace zz {
 

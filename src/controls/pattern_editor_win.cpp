@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/control_ids.h"
-#include "app/dialog_template.h"
-#include "app/dialog_units.h"
 #include "controls/pattern_editor_text.h"
 #include "controls/themed_button.h"
 #include "settings/morvo_ini.h"
+#include "win/dialog_template.h"
+#include "win/dialog_units.h"
 
 namespace zz {
 namespace {

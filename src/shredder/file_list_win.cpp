@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/control_ids.h"
-#include "engine/win_handles.h"
 #include "jobs/run_values.h"
 #include "shredder/file_list_model.h"
 #include "shredder/shred_rules.h"
 #include "win/wide_text_win.h"
+#include "win/win_handles.h"
 
 namespace zz {
 
