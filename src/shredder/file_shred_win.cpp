@@ -517,13 +517,4 @@ void FileShred(JobUi& ui, const FileJobOptions& options) {
   ui.ShowJobState(0);
 }
 
-namespace {
-bool ListIsEmpty() { return FileList.Empty(); }
-}  // namespace
-
-void RegisterFileJob() {
-  FileJobBody = FileShred;
-  FileListIsEmpty = ListIsEmpty;
-}
-
 }  // namespace zz
