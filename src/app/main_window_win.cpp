@@ -142,7 +142,7 @@ void InitWindow(HWND window) {
   SendMessageA(priority, WM_SETFONT, reinterpret_cast<WPARAM>(SmallFont), FALSE);
   MakeThemedGreen(window, ID_DRIVE_BUTTON);
 
-  CreateFileListView(window);
+  CreateFileListView(window, ID_FILE_LIST);
   PlaceAfter(FileListView, GetDlgItem(window, ID_OVERWRITE_ONLY));
   MakeThemedGreen(window, ID_FILES_BUTTON);
 
