@@ -3,6 +3,7 @@
 # the Windows program's tests under Wine with a virtual display and small drives.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/check_layers.sh  # first: a folder that includes one above it fails the run at once
 bash scripts/setup.sh
 
 jobs=$(nproc)

@@ -29,10 +29,7 @@ inline constexpr int ID_NOTICE = 270;
 inline constexpr int ID_WRITE_LOG = 300;
 inline constexpr int ID_SHUTDOWN = 310;
 
-inline constexpr int IDI_APP = 800;
-inline constexpr int IDI_CANCEL = 801;
-inline constexpr int IDI_SAVE = 802;
-inline constexpr int IDI_DEFAULT = 803;
+inline constexpr int IDI_APP = 800;  // the program's icon in app.rc
 
 inline constexpr const char* kAppCaption = "Zevo Ziririro v3.3";
 

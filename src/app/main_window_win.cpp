@@ -7,11 +7,10 @@
 #include <string>
 
 #include "app/control_ids.h"
-#include "app/dialog_template.h"
-#include "app/dialog_units.h"
 #include "controls/drive_selector.h"
 #include "controls/pattern_editor.h"
 #include "controls/themed_button.h"
+#include "engine/estimate_thread.h"
 #include "engine/free_space_wipe.h"
 #include "engine/patterns.h"
 #include "engine/progress_text.h"
@@ -20,6 +19,8 @@
 #include "settings/morvo_ini.h"
 #include "shredder/file_list.h"
 #include "shredder/file_shred.h"
+#include "win/dialog_template.h"
+#include "win/dialog_units.h"
 
 namespace zz {
 
@@ -141,7 +142,7 @@ void InitWindow(HWND window) {
   SendMessageA(priority, WM_SETFONT, reinterpret_cast<WPARAM>(SmallFont), FALSE);
   MakeThemedGreen(window, ID_DRIVE_BUTTON);
 
-  CreateFileListView(window);
+  CreateFileListView(window, ID_FILE_LIST);
   PlaceAfter(FileListView, GetDlgItem(window, ID_OVERWRITE_ONLY));
   MakeThemedGreen(window, ID_FILES_BUTTON);
 
@@ -179,8 +180,15 @@ JobRequest BuildJobRequest(HWND window, int kind) {
     if (Ticked(window, id)) wipeType = id - 160;
   std::string patterns = wipeType == 5 ? Settings()->GetCustomPat() : PresetFor(wipeType);
   std::string text = wipeType == 5 ? Settings()->GetCustomTxt() : "";
-  r.drive = {SelectedDrive(window), wipeType, patterns, text, Ticked(window, ID_WRITE_LOG)};
-  r.file = {wipeType, patterns, text, Ticked(window, ID_RENAME), Ticked(window, ID_HALT), Ticked(window, ID_OVERWRITE_ONLY)};
+  if (kind == 1) {
+    DriveJobOptions drive{SelectedDrive(window), wipeType, patterns, text, Ticked(window, ID_WRITE_LOG)};
+    r.body = [drive](JobUi& ui) { RunFreeSpaceWipe(ui, drive); };
+  } else {
+    FileJobOptions file{wipeType, patterns, text, Ticked(window, ID_RENAME), Ticked(window, ID_HALT),
+                        Ticked(window, ID_OVERWRITE_ONLY)};
+    r.filesListed = !FileListEmpty();
+    r.body = [file](JobUi& ui) { FileShred(ui, file); };
+  }
   return r;
 }
 
@@ -302,7 +310,7 @@ INT_PTR CALLBACK MainProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
           OnWorkerDone();
         } else if (wp == NOTIFY_STARTUP) {
           LeftoverCheck(MainWindowUi(), SelectedDrive(window));
-          StartEstimateThread(window);
+          StartEstimateThread([window](HANDLE quit) { RunEstimateThread(window, quit); });
         }
         return FALSE;
       case WM_DESTROY:
@@ -382,7 +390,6 @@ void StoreWindowSettings(HWND window) {
 void RunMainWindow() {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
-  RegisterFileJob();
   SmallFont = MakeVerdana(10);
   TitleFont = MakeVerdana(18);
   DialogTemplate t = BuildMainTemplate();

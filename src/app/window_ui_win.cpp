@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/control_ids.h"
-#include "app/dialog_template.h"
 #include "app/main_window.h"
 #include "controls/drive_selector.h"
 #include "controls/themed_button.h"
@@ -17,6 +16,7 @@
 #include "jobs/job_control.h"
 #include "settings/morvo_ini.h"
 #include "shredder/file_list.h"
+#include "win/dialog_template.h"
 #include "win/wide_text_win.h"
 
 namespace zz {

@@ -4,20 +4,16 @@
 
 #include <string>
 
-#include "app/control_ids.h"
-#include "app/dialog_template.h"
-#include "app/dialog_units.h"
+#include "controls/pattern_editor_ids.h"
 #include "controls/pattern_editor_text.h"
 #include "controls/themed_button.h"
 #include "settings/morvo_ini.h"
+#include "win/dialog_template.h"
+#include "win/dialog_units.h"
 
 namespace zz {
 namespace {
 
-constexpr int ID_ENABLED = 100;
-constexpr int ID_TEXT = 110;
-constexpr int ID_LIST = 120;
-constexpr int ID_DEFAULTS = 150;
 constexpr COLORREF kBackground = RGB(245, 222, 179);
 constexpr COLORREF kButtonTint = RGB(210, 105, 30);
 

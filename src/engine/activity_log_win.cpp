@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "engine/activity_log.h"
-#include "engine/win_handles.h"
 #include "jobs/run_values.h"
+#include "win/win_handles.h"
 
 namespace zz {
 

@@ -16,6 +16,15 @@ namespace zz {
 inline constexpr const char* kWorkFolderName = "\\ZEZIZODO\\";
 inline constexpr int kWorkFileBlocks = 2048;  // 1 GiB of 512 KiB blocks
 
+// What the free-space wipe takes at its start.
+struct DriveJobOptions {
+  std::string drive;        // two characters, e.g. "D:"
+  int wipeType = 1;         // 1 Normal .. 5 Custom
+  std::string patternList;  // preset list, or CustomPat for Custom
+  std::string customText;   // CustomTxt for Custom, else empty
+  bool writeLog = false;    // check box 300; 310 is read at the job's end (JobUi::ShutdownTicked)
+};
+
 // The job body for job kind 1; runs on the worker thread. The pattern list is
 // options.patternList, or the preset of options.wipeType when that is empty.
 void RunFreeSpaceWipe(JobUi& ui, const DriveJobOptions& options);

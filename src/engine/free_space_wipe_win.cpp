@@ -10,9 +10,9 @@
 #include "engine/free_space_rules.h"
 #include "engine/free_space_wipe.h"
 #include "engine/progress_text.h"
-#include "engine/win_handles.h"
 #include "jobs/run_values.h"
 #include "win/wide_text_win.h"
+#include "win/win_handles.h"
 
 namespace zz {
 

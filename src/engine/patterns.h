@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "jobs/fill_progress.h"
+
 namespace zz {
 
 inline constexpr std::size_t FillBlockSize = 524288;
@@ -19,15 +21,6 @@ int BaseCode(int code);
 std::string PatternName(int code);             // "" for an unknown code
 std::string PresetFor(int wipeType);           // "" for Custom (5): the caller takes CustomPat
 std::string WipeTypeName(int wipeType);        // "Normal" .. "Custom"
-
-// Receives the random build's progress: the bar position and the status/pass texts.
-class FillProgress {
- public:
-  virtual ~FillProgress() = default;
-  virtual void SetProgress(int percent) = 0;
-  virtual void SetStatusLine(const std::string& text) = 0;
-  virtual void SetPassLine(const std::string& text) = 0;
-};
 
 // Remembers the last percentage shown by random builds for the life of one job.
 struct FillBuildState {

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
-#include <string>
+#include <functional>
 
 #include "jobs/job_ui.h"
 
@@ -13,39 +13,21 @@ inline constexpr UINT MSG_MAINNOTIFY = WM_USER + 100;
 inline constexpr WPARAM NOTIFY_WORKER_DONE = 123;
 inline constexpr WPARAM NOTIFY_STARTUP = 888;
 
-// What the free-space wipe takes at its start.
-struct DriveJobOptions {
-  std::string drive;        // two characters, e.g. "D:"
-  int wipeType = 1;         // 1 Normal .. 5 Custom
-  std::string patternList;  // preset list, or CustomPat for Custom
-  std::string customText;   // CustomTxt for Custom, else empty
-  bool writeLog = false;    // check box 300; 310 is read at the job's end (JobUi::ShutdownTicked)
-};
+// The body of a job, run on the worker thread with the seam StartJob was given.
+using JobBody = std::function<void(JobUi& ui)>;
 
-// What the file wipe takes at its start.
-struct FileJobOptions {
-  int wipeType = 1;
-  std::string patternList;
-  std::string customText;
-  bool rename = false;         // 170
-  bool haltOnError = false;    // 180
-  bool overwriteOnly = false;  // 190
-};
+// The body of the estimate thread; it ends at the latest when the event `quit` is set.
+using EstimateBody = std::function<void(HANDLE quit)>;
 
 // Everything StartJob needs from the window, read on the main thread when a start is asked.
 struct JobRequest {
-  int kind = 1;          // 1 drive job, 2 file job
-  int priorityItem = 3;  // selected item of the priority list, 1..5
-  DriveJobOptions drive;
-  FileJobOptions file;
+  int kind = 1;              // 1 drive job, 2 file job
+  int priorityItem = 3;      // selected item of the priority list, 1..5
+  bool filesListed = false;  // file job: the list has a row; without one the job is refused
+  JobBody body;              // an empty body ends the worker at once
 };
 
 extern HANDLE WorkerThread;  // main thread only; 0 when no worker is held
-
-// The file job and the file list's emptiness, set by the shredder at start-up; a null
-// FileListIsEmpty counts as an empty list, a null FileJobBody ends the worker at once.
-extern void (*FileJobBody)(JobUi& ui, const FileJobOptions& options);
-extern bool (*FileListIsEmpty)();
 
 // Called by RequestStop between its check of the job and its setting of StopRequested; null
 // except in tests, which use it to end the job exactly there.
@@ -61,7 +43,7 @@ extern std::atomic<int> PriorityDelayMs;
 void StartJob(const JobRequest& request, JobUi& ui);
 void RequestStop();
 void ApplyPriority(int priorityItem, int* grantedItem);  // grantedItem: what the system gave
-void StartEstimateThread(HWND mainWindow);
+void StartEstimateThread(EstimateBody body);
 void OnWorkerDone();  // the main window's handling of NOTIFY_WORKER_DONE
 BOOL EnableShutdownPrivilege();
 void RequestShutdown();

@@ -2,18 +2,15 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "engine/estimate_thread.h"
-#include "engine/free_space_wipe.h"
 #include "jobs/job_control.h"
 #include "jobs/run_values.h"
 
 namespace zz {
 
 HANDLE WorkerThread = nullptr;
-void (*FileJobBody)(JobUi& ui, const FileJobOptions& options) = nullptr;
-bool (*FileListIsEmpty)() = nullptr;
 void (*StopCheckedHook)() = nullptr;
 void (*IdleDisplayHook)() = nullptr;
 std::atomic<int> PriorityDelayMs{300};  // lets the worker start before its priority is set
@@ -52,7 +49,7 @@ void TrackThread(HANDLE thread) {
 }
 
 struct EstimateStart {
-  HWND mainWindow;
+  EstimateBody body;
   HANDLE quit;
 };
 
@@ -121,10 +118,8 @@ DWORD WINAPI WorkerEntry(LPVOID param) {
   std::unique_ptr<WorkerStart> start(static_cast<WorkerStart*>(param));
   WorkerSeam ui(*start->ui);
   try {
-    if (start->request.kind == 1)
-      RunFreeSpaceWipe(ui, start->request.drive);
-    else if (FileJobBody)
-      FileJobBody(ui, start->request.file);
+    if (start->request.body)
+      start->request.body(ui);
     else
       ui.PostWorkerDone();
   } catch (...) {
@@ -139,7 +134,7 @@ DWORD WINAPI WorkerEntry(LPVOID param) {
 DWORD WINAPI EstimateEntry(LPVOID param) {
   std::unique_ptr<EstimateStart> start(static_cast<EstimateStart*>(param));
   try {
-    RunEstimateThread(start->mainWindow, start->quit);
+    if (start->body) start->body(start->quit);
   } catch (...) {
   }
   return 0;
@@ -152,7 +147,7 @@ void StartJob(const JobRequest& request, JobUi& ui) {
   if (request.kind != 1 && request.kind != 2) return;
   int item = ClampItem(request.priorityItem);
   VerifyErrorCount = 0;
-  if (request.kind == 2 && (!FileListIsEmpty || FileListIsEmpty())) {
+  if (request.kind == 2 && !request.filesListed) {
     ui.Ask(kNoFilesText, kNoFilesCaption, kBoxOk | kIconExclamation);
     return;
   }
@@ -190,10 +185,10 @@ void ApplyPriority(int priorityItem, int* grantedItem) {
     *grantedItem = got + 3;
 }
 
-void StartEstimateThread(HWND mainWindow) {
+void StartEstimateThread(EstimateBody body) {
   if (!EstimateQuit) EstimateQuit = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (EstimateQuit) ResetEvent(EstimateQuit);
-  auto start = std::make_unique<EstimateStart>(EstimateStart{mainWindow, EstimateQuit});
+  auto start = std::make_unique<EstimateStart>(EstimateStart{std::move(body), EstimateQuit});
   HANDLE thread = CreateThread(nullptr, kStackSize, EstimateEntry, start.get(),
                                STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (!thread) return;

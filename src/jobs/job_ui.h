@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "engine/patterns.h"
+#include "jobs/fill_progress.h"
 
 namespace zz {
 

@@ -1,6 +1,6 @@
 #include "settings/morvo_ini.h"
 
-#include "engine/win_handles.h"
+#include "win/win_handles.h"
 
 namespace zz {
 

@@ -6,9 +6,9 @@
 
 namespace zz {
 
-extern HWND FileListView;  // the list control, id 200
+extern HWND FileListView;  // the list control
 
-void CreateFileListView(HWND mainWindow);  // creates control 200 and stores FileListView
+void CreateFileListView(HWND mainWindow, int id);  // creates control `id`, stores FileListView
 void AddFiles(HWND mainWindow);
 void AddFolder(HWND mainWindow, const std::string& driveRoot);  // driveRoot like "D:\"
 void ClearFileList();

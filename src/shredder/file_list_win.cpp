@@ -8,12 +8,11 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/control_ids.h"
-#include "engine/win_handles.h"
 #include "jobs/run_values.h"
 #include "shredder/file_list_model.h"
 #include "shredder/shred_rules.h"
 #include "win/wide_text_win.h"
+#include "win/win_handles.h"
 
 namespace zz {
 
@@ -87,7 +86,7 @@ void AddColumn(HWND list, int index, const char* header, int width, int format) 
 
 }  // namespace
 
-void CreateFileListView(HWND mainWindow) {
+void CreateFileListView(HWND mainWindow, int id) {
   RECT place{211, 85, 211 + 230, 85 + 150};
   MapDialogRect(mainWindow, &place);
   const int width = place.right - place.left;
@@ -95,7 +94,7 @@ void CreateFileListView(HWND mainWindow) {
       WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
       place.left, place.top, width, place.bottom - place.top, mainWindow,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID_FILE_LIST)), GetModuleHandleW(nullptr), nullptr);
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (!list) return;
   // The list asks for its cells in the wide form (LVN_GETDISPINFOW) whatever its parent is, so the
   // names reach it whole instead of through the ANSI code page.

@@ -12,11 +12,18 @@
 
 namespace zz {
 
+// What the file wipe takes at its start.
+struct FileJobOptions {
+  int wipeType = 1;
+  std::string patternList;
+  std::string customText;
+  bool rename = false;         // 170
+  bool haltOnError = false;    // 180
+  bool overwriteOnly = false;  // 190
+};
+
 // The worker's body for StartJob(2).
 void FileShred(JobUi& ui, const FileJobOptions& options);
-
-// Hands FileShred and the list's emptiness test to job control; called once at start-up.
-void RegisterFileJob();
 
 // What the job knows of one row of the list.
 struct ShredTarget {

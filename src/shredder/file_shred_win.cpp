@@ -7,12 +7,12 @@
 
 #include "engine/estimate.h"
 #include "engine/progress_text.h"
-#include "engine/win_handles.h"
 #include "jobs/run_values.h"
 #include "shredder/file_list_model.h"
 #include "shredder/listed_file_win.h"
 #include "shredder/shred_rules.h"
 #include "win/wide_text_win.h"
+#include "win/win_handles.h"
 
 namespace zz {
 
@@ -515,15 +515,6 @@ void FileShred(JobUi& ui, const FileJobOptions& options) {
   BytesWritten = 0;
   EstimatePaused = 0;
   ui.ShowJobState(0);
-}
-
-namespace {
-bool ListIsEmpty() { return FileList.Empty(); }
-}  // namespace
-
-void RegisterFileJob() {
-  FileJobBody = FileShred;
-  FileListIsEmpty = ListIsEmpty;
 }
 
 }  // namespace zz

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/win_handles.h"
 #include "shredder/shred_rules.h"
+#include "win/win_handles.h"
 
 namespace zz {
 

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "app/control_ids.h"
-#include "app/dialog_units.h"
+#include "controls/pattern_editor_ids.h"
 #include "controls/pattern_editor_text.h"
 #include "driver/app_driver.h"
 #include "settings/ini_rules.h"
+#include "win/dialog_units.h"
 
 namespace zz::e2e {
 namespace {
-
-constexpr int ID_ENABLED = 100, ID_TEXT = 110, ID_LIST = 120, ID_DEFAULTS = 150;
 
 SettingsValues Values(int wipeType, const char* customPat, const char* customTxt = kDefaultCustomText) {
   SettingsValues v;

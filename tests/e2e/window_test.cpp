@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/control_ids.h"
-#include "app/dialog_units.h"
 #include "controls/drive_rules.h"
 #include "driver/app_driver.h"
 #include "settings/ini_rules.h"
+#include "win/dialog_units.h"
 
 namespace zz::e2e {
 namespace {

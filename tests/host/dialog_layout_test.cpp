@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/dialog_template.h"
-#include "app/dialog_units.h"
 #include "controls/pattern_editor_text.h"
+#include "win/dialog_template.h"
+#include "win/dialog_units.h"
 
 namespace zz {
 namespace {

@@ -48,7 +48,7 @@ HWND MakeHost() {
   tpl.t.cx = 460;
   tpl.t.cy = 335;
   HWND host = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &tpl.t, nullptr, HostProc, 0);
-  if (host) CreateFileListView(host);
+  if (host) CreateFileListView(host, ID_FILE_LIST);
   return host;
 }
 

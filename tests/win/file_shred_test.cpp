@@ -637,21 +637,26 @@ TEST_F(FileShredTest, FileThatCannotBeRenamedKeepsTheOldNameAndFreesTheNumber) {
   EXPECT_EQ(ui.Texts("pass"), (std::vector<std::string>{"Checking Files...", "Renaming Files..."}));
 }
 
-TEST_F(FileShredTest, RegisteredJobRunsOnTheWorkerThatStartJobStarts) {
-  RegisterFileJob();
+// The file job as the window hands it to job control when "Morvo Files" is pressed.
+JobRequest FileJobRequest(const FileJobOptions& options) {
   JobRequest request;
   request.kind = 2;
-  request.file = Options("1");
+  request.filesListed = !FileList.Empty();
+  request.body = [options](JobUi& ui) { FileShred(ui, options); };
+  return request;
+}
+
+TEST_F(FileShredTest, FileJobRunsOnTheWorkerThatStartJobStarts) {
   {
     ShredRecorder ui;
-    StartJob(request, ui);  // empty list: job control refuses
+    StartJob(FileJobRequest(Options("1")), ui);  // empty list: job control refuses
     EXPECT_EQ(ui.Texts("ask"), (std::vector<std::string>{"You must first add files to the list!"}));
     EXPECT_EQ(WorkerThread, nullptr);
   }
   ASSERT_TRUE(MakeFile(Path("w.txt"), 10));
   List("w.txt");
   ShredRecorder ui;
-  StartJob(request, ui);
+  StartJob(FileJobRequest(Options("1")), ui);
   ASSERT_NE(WorkerThread, nullptr);
   const ULONGLONG until = GetTickCount64() + 20000;
   while (ui.Texts("state") != std::vector<std::string>{"2", "0"} && GetTickCount64() < until) Sleep(10);
@@ -660,8 +665,6 @@ TEST_F(FileShredTest, RegisteredJobRunsOnTheWorkerThatStartJobStarts) {
   EXPECT_EQ(ui.Count("done"), 1);
   EXPECT_FALSE(Exists(Path("w.txt")));
   EXPECT_TRUE(FileList.Empty());
-  FileJobBody = nullptr;
-  FileListIsEmpty = nullptr;
 }
 
 // U: is filled to the last byte; files written before keep their places.

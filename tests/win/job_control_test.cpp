@@ -50,7 +50,6 @@ void HeldFileJob(JobUi& ui, const FileJobOptions& options) {
   StopRequested = 0;
   ui.ShowJobState(0);
 }
-bool NeverEmpty() { return false; }
 
 class JobControl : public ::testing::Test {
  protected:
@@ -58,8 +57,6 @@ class JobControl : public ::testing::Test {
     ResetRunValues();
     gBodies = 0;
     gRelease = 0;
-    FileJobBody = HeldFileJob;
-    FileListIsEmpty = NeverEmpty;
     CacheWaitMs = 0;
     WorkFileWaitMs = 0;
     test::EmptyFolder("U:\\");
@@ -68,27 +65,30 @@ class JobControl : public ::testing::Test {
     gRelease = 1;
     WaitFor([] { return JobState == 0; });
     OnWorkerDone();
-    FileJobBody = nullptr;
-    FileListIsEmpty = nullptr;
     CacheWaitMs = 10000;
     WorkFileWaitMs = 100;
     test::EmptyFolder("U:\\");
     ResetRunValues();
   }
-  static JobRequest FileRequest(int item) {
+  // A file job with a listed file, run by `body` with the window's "Rename Files" ticked.
+  static JobRequest FileRequest(int item, void (*body)(JobUi&, const FileJobOptions&) = HeldFileJob) {
     JobRequest r;
     r.kind = 2;
     r.priorityItem = item;
-    r.file.rename = true;
+    r.filesListed = true;
+    FileJobOptions options;
+    options.rename = true;
+    r.body = [body, options](JobUi& ui) { body(ui, options); };
     return r;
   }
 };
 
 TEST_F(JobControl, FileJobWithEmptyListSaysNothingToDo) {
-  FileListIsEmpty = nullptr;  // no list known: empty
+  JobRequest r = FileRequest(3);
+  r.filesListed = false;
   VerifyErrorCount = 9;
   test::Recorder ui;
-  StartJob(FileRequest(3), ui);
+  StartJob(r, ui);
   ASSERT_EQ(ui.Events().size(), 1u);
   Event e = ui.Events()[0];
   EXPECT_EQ(e.kind, "ask");
@@ -183,11 +183,13 @@ TEST_F(JobControl, SecondStartWhileTheFirstIsHeldStartsNothing) {
 }
 
 TEST_F(JobControl, DriveJobStartedTwiceRunsOnce) {
+  DriveJobOptions drive;
+  drive.drive = "U:";
+  drive.wipeType = 1;
+  drive.patternList = "1";
   JobRequest r;
   r.kind = 1;
-  r.drive.drive = "U:";
-  r.drive.wipeType = 1;
-  r.drive.patternList = "1";
+  r.body = [drive](JobUi& ui) { RunFreeSpaceWipe(ui, drive); };
   test::Recorder ui;
   StartJob(r, ui);
   StartJob(r, ui);  // the double click
@@ -199,9 +201,10 @@ TEST_F(JobControl, DriveJobStartedTwiceRunsOnce) {
 }
 
 TEST_F(JobControl, FileJobWithoutBodyReleasesTheWorker) {
-  FileJobBody = nullptr;
+  JobRequest r = FileRequest(3);
+  r.body = nullptr;
   test::Recorder ui;
-  StartJob(FileRequest(3), ui);
+  StartJob(r, ui);
   ASSERT_TRUE(WaitFor([&] { return ui.Count("done") == 1; }));
   OnWorkerDone();
   EXPECT_EQ(WorkerThread, nullptr);
@@ -220,9 +223,8 @@ void FailingAfterDoneFileJob(JobUi& ui, const FileJobOptions&) {
 
 TEST_F(JobControl, JobFailingAfterItsEndNoticeIsNotAnnouncedTwice) {
   // A second notice could release the handle of a job started meanwhile, leaving it unstoppable.
-  FileJobBody = FailingAfterDoneFileJob;
   test::Recorder ui;
-  StartJob(FileRequest(3), ui);
+  StartJob(FileRequest(3, FailingAfterDoneFileJob), ui);
   ASSERT_TRUE(WaitFor([&] { return ui.Count("state") == 2; }));
   DWORD code = STILL_ACTIVE;
   ASSERT_TRUE(WaitFor([&] { return GetExitCodeThread(WorkerThread, &code) && code != STILL_ACTIVE; }));
@@ -261,9 +263,8 @@ const std::string kFailedBox =
     "ask Process Failed Unexpectedly!\r\rThe job has been ended. | Job Failed! | " + std::to_string(kBoxOk | kIconStop);
 
 TEST_F(JobControl, AJobThatThrowsEndsIdleWithItsBoxAndTheNextJobStarts) {
-  FileJobBody = ThrowingFileJob;
   test::Recorder ui;
-  StartJob(FileRequest(3), ui);
+  StartJob(FileRequest(3, ThrowingFileJob), ui);
   ASSERT_TRUE(WaitFor(WorkerEnded));
   // Released, told, and idle last.
   EXPECT_EQ(Flat(ui), (std::vector<std::string>{"state 2", "done", kFailedBox, "state 0"}));
@@ -272,8 +273,7 @@ TEST_F(JobControl, AJobThatThrowsEndsIdleWithItsBoxAndTheNextJobStarts) {
   OnWorkerDone();
   EXPECT_EQ(WorkerThread, nullptr);
 
-  FileJobBody = HeldFileJob;
-  StartJob(FileRequest(3), ui);
+  StartJob(FileRequest(3, HeldFileJob), ui);
   ASSERT_TRUE(WaitFor([] { return JobState == 2; }));
   EXPECT_EQ(gBodies, 2);
   gRelease = 1;
@@ -311,9 +311,8 @@ TEST_F(JobControl, FileJobFailingEndsIdleWithItsBoxAndCanRunAgain) {
     ASSERT_TRUE(test::WriteWhole(folder + "a.txt", "secret"));
     FileList.Clear();
     FileList.Add("a.txt", folder);
-    FileJobBody = FileShred;
     FailingRecorder ui(failOn);
-    StartJob(FileRequest(3), ui);
+    StartJob(FileRequest(3, FileShred), ui);
     ASSERT_TRUE(WaitFor(WorkerEnded));
     std::vector<std::string> flat = Flat(ui);
     ASSERT_GE(flat.size(), 4u);
@@ -329,7 +328,7 @@ TEST_F(JobControl, FileJobFailingEndsIdleWithItsBoxAndCanRunAgain) {
 
     // The program is free again: the same list runs to its end.
     test::Recorder again;
-    StartJob(FileRequest(3), again);
+    StartJob(FileRequest(3, FileShred), again);
     ASSERT_TRUE(WaitFor(WorkerEnded, 30000));
     OnWorkerDone();
     EXPECT_FALSE(test::Exists(folder + "a.txt"));
@@ -363,7 +362,7 @@ TEST_F(JobControl, EstimateThreadFollowsThePlanUntilTheWindowGoes) {
 TEST_F(JobControl, StartEstimateThreadRunsTheEstimator) {
   HWND window = CreateWindowExA(0, "STATIC", "main", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
-  StartEstimateThread(window);
+  StartEstimateThread([window](HANDLE quit) { RunEstimateThread(window, quit); });
   EXPECT_TRUE(WaitFor([] { return GetEstimateText() == "Est. Time Remain: a few seconds"; }, 5000));
   DestroyWindow(window);
   Sleep(2100);  // let it notice, so it does not outlive this test's values

@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "app/dialog_template.h"
 #include "app/main_window.h"
+#include "win/dialog_template.h"
 #include "win/wide_text_win.h"
 
 namespace zz {

@@ -6,7 +6,7 @@
 #include <commctrl.h>
 
 #include "app/control_ids.h"
-#include "app/dialog_units.h"
+#include "win/dialog_units.h"
 #include "win/wide_text_win.h"
 
 namespace zz::e2e {

@@ -1,4 +1,4 @@
-#include "app/dialog_units.h"
+#include "win/dialog_units.h"
 
 namespace zz {
 

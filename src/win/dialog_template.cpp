@@ -1,4 +1,4 @@
-#include "app/dialog_template.h"
+#include "win/dialog_template.h"
 
 namespace zz {
 
