@@ -20,59 +20,10 @@ namespace {
 
 constexpr const char* kFolder = "T:\\e2e_list";
 
-// A block of memory inside the program, freed with it.
-class RemoteBlock {
- public:
-  RemoteBlock(HWND inProcessOf, std::size_t size) : size_(size) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(inProcessOf, &pid);
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process_) memory_ = static_cast<char*>(VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
-  }
-  ~RemoteBlock() {
-    if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
-  }
-  RemoteBlock(const RemoteBlock&) = delete;
-  RemoteBlock& operator=(const RemoteBlock&) = delete;
-  bool ok() const { return memory_ != nullptr; }
-  char* at(std::size_t offset = 0) const { return memory_ + offset; }
-  bool Write(const void* data, std::size_t size) const {
-    return size <= size_ && WriteProcessMemory(process_, memory_, data, size, nullptr);
-  }
-  bool Read(void* data, std::size_t size) const {
-    return size <= size_ && ReadProcessMemory(process_, memory_, data, size, nullptr);
-  }
-
- private:
-  std::size_t size_;
-  HANDLE process_ = nullptr;
-  char* memory_ = nullptr;
-};
-
 HWND List(const App& app) { return app.Item(ID_FILE_LIST); }
 int Rows(const App& app) { return static_cast<int>(SendMessageW(List(app), LVM_GETITEMCOUNT, 0, 0)); }
 
-// A cell of the program's virtual list, as the list itself hands it out.
-std::string Cell(const App& app, int row, int column) {
-  struct Remote {
-    LVITEMW item;
-    wchar_t text[512];
-  };
-  RemoteBlock remote(List(app), sizeof(Remote));
-  if (!remote.ok()) return "<no memory>";
-  Remote local{};
-  local.item.iSubItem = column;
-  local.item.cchTextMax = 512;
-  local.item.pszText = reinterpret_cast<wchar_t*>(remote.at(offsetof(Remote, text)));
-  remote.Write(&local, sizeof local);
-  SendMessageW(List(app), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote.at()));
-  remote.Read(&local, sizeof local);
-  local.text[511] = 0;
-  std::string out;
-  for (const wchar_t* c = local.text; *c; ++c) out += static_cast<char>(*c);
-  return out;
-}
+std::string Cell(const App& app, int row, int column) { return app.ListCell(row, column); }
 
 std::vector<std::string> Column(const App& app, int column) {
   std::vector<std::string> out;

@@ -17,6 +17,7 @@
 
 #include "app/control_ids.h"
 #include "driver/app_driver.h"
+#include "wine_side.h"
 #include "win/wide_text_win.h"
 
 namespace zz::e2e {
@@ -35,55 +36,19 @@ std::set<std::string> SetOf(const std::vector<std::string>& v) { return {v.begin
 
 // ---- files by their exact names (every call on the "\\?\" path) ----
 
-bool MakeExactFile(const std::string& path, const std::string& bytes) {
-  HANDLE h = CreateFileW(WideExactPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) && done == bytes.size();
-  CloseHandle(h);
-  return ok;
-}
-
-std::string ReadExactFile(const std::string& path) {
-  HANDLE h = CreateFileW(WideExactPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string bytes(4096, '\0');
-  DWORD got = 0;
-  if (!ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
-  CloseHandle(h);
-  bytes.resize(got);
-  return bytes;
-}
-
-void RemoveExactTree(const std::string& folder) {
-  if (folder.size() < 4 || folder[1] != ':') return;  // never a root or a relative path
-  WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW(WideExactPath(folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = Narrow(found.cFileName);
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + "\\" + name;
-      SetFileAttributesW(WideExactPath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveExactTree(path);
-      else
-        DeleteFileW(WideExactPath(path).c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(WideExactPath(folder).c_str());
-}
+using test::ExistsExact;
+using test::MakeFileExact;
+using test::MakeFolderExact;
+using test::ReadExact;
+using test::RemoveTreeExact;
 
 // Each file holds "file " and its own name, so a file reached under another name shows.
 void MakeFiles(const std::string& folder, const std::vector<std::string>& names) {
-  for (const std::string& n : names) ASSERT_TRUE(MakeExactFile(folder + "\\" + n, "file " + n)) << n;
+  for (const std::string& n : names) ASSERT_TRUE(MakeFileExact(folder + "\\" + n, "file " + n)) << n;
 }
 
 void ExpectFilesUntouched(const std::string& folder, const std::vector<std::string>& names) {
-  for (const std::string& n : names) EXPECT_EQ(ReadExactFile(folder + "\\" + n), "file " + n) << n;
+  for (const std::string& n : names) EXPECT_EQ(ReadExact(folder + "\\" + n), "file " + n) << n;
 }
 
 // The stand-ins of the prefix's devices, by name, with their bytes.
@@ -95,38 +60,11 @@ std::map<std::string, std::string> DeviceStandIns() {
   for (char& c : folder)
     if (c == '/') c = '\\';
   for (const char* dev : {"aux", "prn", "com1", "com2", "com3", "com4", "lpt1", "lpt2", "lpt3"})
-    out[dev] = ReadExactFile(folder + "\\" + dev);
+    out[dev] = ExistsExact(folder + "\\" + dev) ? ReadExact(folder + "\\" + dev) : "<missing>";
   return out;
 }
 
-// ---- the program's process: memory lent there, its dialogs' controls ----
-
-class RemoteBlock {
- public:
-  RemoteBlock(const App& app, std::size_t size) : size_(size) {
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, app.ProcessId());
-    if (process_) memory_ = static_cast<char*>(VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
-  }
-  ~RemoteBlock() {
-    if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
-  }
-  RemoteBlock(const RemoteBlock&) = delete;
-  RemoteBlock& operator=(const RemoteBlock&) = delete;
-  bool ok() const { return memory_ != nullptr; }
-  char* at(std::size_t offset = 0) const { return memory_ + offset; }
-  bool Write(const void* data, std::size_t size) const {
-    return size <= size_ && WriteProcessMemory(process_, memory_, data, size, nullptr);
-  }
-  bool Read(void* data, std::size_t size) const {
-    return size <= size_ && ReadProcessMemory(process_, memory_, data, size, nullptr);
-  }
-
- private:
-  std::size_t size_;
-  HANDLE process_ = nullptr;
-  char* memory_ = nullptr;
-};
+// ---- the open-file dialog's controls ----
 
 // The list of files inside the open-file dialog.
 HWND DialogFileList(HWND dialog) {
@@ -139,7 +77,7 @@ std::string DialogItem(const App& app, HWND list, int row) {
     LVITEMW item;
     wchar_t text[512];
   };
-  RemoteBlock remote(app, sizeof(Remote));
+  RemoteBlock remote(app.Window(), sizeof(Remote));
   Remote local{};
   local.item.cchTextMax = 512;
   local.item.pszText = reinterpret_cast<wchar_t*>(remote.at(offsetof(Remote, text)));
@@ -154,7 +92,7 @@ void SelectDialogItem(const App& app, HWND list, int row) {
   LVITEMW state{};
   state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   state.state = LVIS_SELECTED | LVIS_FOCUSED;
-  RemoteBlock remote(app, sizeof state);
+  RemoteBlock remote(app.Window(), sizeof state);
   if (remote.ok() && remote.Write(&state, sizeof state))
     SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote.at()));
 }
@@ -218,8 +156,8 @@ class ExactNames : public ::testing::Test {
 
 TEST_F(ExactNames, AddFilesListsEveryChosenNameOnceAndExactly) {
   const std::string folder = "T:\\e2e_names";
-  RemoveExactTree(folder);
-  ASSERT_TRUE(CreateDirectoryW(WideExactPath(folder).c_str(), nullptr));
+  RemoveTreeExact(folder);
+  ASSERT_TRUE(MakeFolderExact(folder));
   MakeFiles(folder, kChosen);
   MakeFiles(folder, kNeighbours);
   const int inFolder = static_cast<int>(kChosen.size() + kNeighbours.size());
@@ -263,7 +201,7 @@ TEST_F(ExactNames, AddFilesListsEveryChosenNameOnceAndExactly) {
 
   ExpectFilesUntouched(folder, all);  // listing reads no file
   app_.Click(ID_CLEAR_LIST);
-  RemoveExactTree(folder);
+  RemoveTreeExact(folder);
 }
 
 // The folder browser, on a folder whose own name is Greek and emoji and whose files' full paths
@@ -272,9 +210,9 @@ TEST_F(ExactNames, AddFolderListsExactNamesPastThe260CharacterLimit) {
   // On C:, which the browser shows; the browser itself takes paths up to 260 characters.
   const std::string top = "C:\\zz_e2e_\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 \xF0\x9F\x98\x80";
   const std::string folder = top + "\\" + std::string(180, 'd');
-  RemoveExactTree(top);
-  ASSERT_TRUE(CreateDirectoryW(WideExactPath(top).c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryW(WideExactPath(folder).c_str(), nullptr));
+  RemoveTreeExact(top);
+  ASSERT_TRUE(MakeFolderExact(top));
+  ASSERT_TRUE(MakeFolderExact(folder));
   std::vector<std::string> names = kChosen;
   names.insert(names.end(), kNeighbours.begin(), kNeighbours.end());
   names.push_back(std::string(110, 'n') + ".txt.");
@@ -291,7 +229,7 @@ TEST_F(ExactNames, AddFolderListsExactNamesPastThe260CharacterLimit) {
   }));
   Sleep(300);
   const std::wstring wide = Wide(folder);
-  RemoteBlock remote(app_, (wide.size() + 1) * sizeof(wchar_t));
+  RemoteBlock remote(app_.Window(), (wide.size() + 1) * sizeof(wchar_t));
   ASSERT_TRUE(remote.ok() && remote.Write(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)));
   SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote.at()));
   PostMessageW(browser, WM_COMMAND, IDOK, 0);
@@ -305,7 +243,7 @@ TEST_F(ExactNames, AddFolderListsExactNamesPastThe260CharacterLimit) {
 
   ExpectFilesUntouched(folder, names);
   app_.Click(ID_CLEAR_LIST);
-  RemoveExactTree(top);
+  RemoveTreeExact(top);
 }
 
 // The whole run through the window: the chosen files are destroyed under their exact names and
@@ -316,12 +254,12 @@ TEST_F(ExactNames, AddFolderListsExactNamesPastThe260CharacterLimit) {
 TEST_F(ExactNames, ShreddingDestroysExactlyTheChosenFilesAndNamesTheOneItKept) {
   const std::string folder = "T:\\e2e_shred_names";
   const std::string outside = "T:\\e2e_shred_outside.txt";
-  RemoveExactTree(folder);
+  RemoveTreeExact(folder);
   DeleteFileW(WideExactPath(outside).c_str());
-  ASSERT_TRUE(CreateDirectoryW(WideExactPath(folder).c_str(), nullptr));
+  ASSERT_TRUE(MakeFolderExact(folder));
   const std::string cjk = "\xE6\xBC\xA2\xE5\xAD\x97.txt";
   MakeFiles(folder, {"report.txt.", "report.txt", cjk});
-  ASSERT_TRUE(MakeExactFile(outside, "file twin.txt"));
+  ASSERT_TRUE(MakeFileExact(outside, "file twin.txt"));
   ASSERT_TRUE(CreateHardLinkW(WideExactPath(folder + "\\twin.txt").c_str(), WideExactPath(outside).c_str(), nullptr));
   ASSERT_TRUE(app_.Start());
 
@@ -341,13 +279,13 @@ TEST_F(ExactNames, ShreddingDestroysExactlyTheChosenFilesAndNamesTheOneItKept) {
   ASSERT_TRUE(WaitUntil([&] { return app_.Text(ID_FILES_BUTTON) == "Morvo Files" && app_.Text(ID_PASSLINE) == "Idle"; }));
   EXPECT_EQ(app_.ListCell(0, 2), "several names") << "the reason stays after the job";
 
-  EXPECT_EQ(ReadExactFile(folder + "\\report.txt."), "<missing>");
-  EXPECT_EQ(ReadExactFile(folder + "\\" + cjk), "<missing>");
+  EXPECT_FALSE(ExistsExact(folder + "\\report.txt."));
+  EXPECT_FALSE(ExistsExact(folder + "\\" + cjk));
   ExpectFilesUntouched(folder, {"report.txt", "twin.txt"});
-  EXPECT_EQ(ReadExactFile(outside), "file twin.txt");
+  EXPECT_EQ(ReadExact(outside), "file twin.txt");
 
   app_.Click(ID_CLEAR_LIST);
-  RemoveExactTree(folder);
+  RemoveTreeExact(folder);
   DeleteFileW(WideExactPath(outside).c_str());
 }
 

@@ -18,35 +18,7 @@ constexpr const char* kFolder = "T:\\e2e_shred";
 
 int Rows(const App& app) { return static_cast<int>(SendMessageW(app.Item(ID_FILE_LIST), LVM_GETITEMCOUNT, 0, 0)); }
 
-// A cell of the program's virtual list, asked for through its own memory.
-std::string Cell(const App& app, int row, int column) {
-  HWND list = app.Item(ID_FILE_LIST);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(list, &pid);
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-  if (!process) return "<no process>";
-  struct Remote {
-    LVITEMW item;
-    wchar_t text[512];
-  };
-  auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
-  std::string out = "<no memory>";
-  if (remote) {
-    Remote local{};
-    local.item.iSubItem = column;
-    local.item.cchTextMax = 512;
-    local.item.pszText = reinterpret_cast<wchar_t*>(remote + offsetof(Remote, text));
-    WriteProcessMemory(process, remote, &local, sizeof local, nullptr);
-    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote));
-    ReadProcessMemory(process, remote, &local, sizeof local, nullptr);
-    local.text[511] = 0;
-    out.clear();
-    for (const wchar_t* c = local.text; *c; ++c) out += static_cast<char>(*c);
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  }
-  CloseHandle(process);
-  return out;
-}
+std::string Cell(const App& app, int row, int column) { return app.ListCell(row, column); }
 
 void MakeFile(const std::string& path, DWORD size) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -18,6 +18,7 @@
 #include "jobs/run_values.h"
 #include "shredder/file_list_model.h"
 #include "test_files.h"
+#include "wine_side.h"
 #include "win/wide_text_win.h"
 
 namespace zz {
@@ -61,39 +62,6 @@ std::string ItemText(int row, int column) {
   item.cchTextMax = 1024;
   SendMessageW(FileListView, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
   return Narrow(buf);
-}
-
-// Files and folders by their exact names: every call on the "\\?\" path.
-bool MakeExactFile(const std::string& path, const std::string& bytes) {
-  HANDLE h = CreateFileW(WideExactPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) && done == bytes.size();
-  CloseHandle(h);
-  return ok;
-}
-
-bool MakeExactFolder(const std::string& path) { return CreateDirectoryW(WideExactPath(path).c_str(), nullptr); }
-
-void RemoveExactTree(const std::string& folder) {
-  if (folder.size() < 4 || folder[1] != ':') return;  // never a root or a relative path
-  WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW(WideExactPath(folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = Narrow(found.cFileName);
-      if (name == "." || name == "..") continue;
-      const std::wstring path = WideExactPath(folder + "\\" + name);
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveExactTree(folder + "\\" + name);
-      else
-        DeleteFileW(path.c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(WideExactPath(folder).c_str());
 }
 
 int Rows() { return static_cast<int>(SendMessageA(FileListView, LVM_GETITEMCOUNT, 0, 0)); }
@@ -149,14 +117,14 @@ class FileListTest : public ::testing::Test {
     ASSERT_NE(host_, nullptr);
     ASSERT_NE(FileListView, nullptr);
     dir_ = std::string("T:\\") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    RemoveExactTree(dir_);
+    test::RemoveTreeExact(dir_);
     ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr));
   }
   void TearDown() override {
     FileList.Clear();
     DestroyWindow(host_);
     FileListView = nullptr;
-    RemoveExactTree(dir_);
+    test::RemoveTreeExact(dir_);
     JobState = 0;
   }
   void Fill(std::initializer_list<const char*> names) {
@@ -342,15 +310,15 @@ std::set<std::string> NameSet() {
 // The walk lists the folder through its exact path: every name once and as it is, and a folder
 // deeper than 260 characters gives its files too, one of them with a full path over 300.
 TEST_F(FileListTest, FolderWalkTakesExactNamesAndFoldersDeeperThan260Characters) {
-  for (const std::string& n : kExactNames) ASSERT_TRUE(MakeExactFile(dir_ + "\\" + n, "file " + n)) << n;
+  for (const std::string& n : kExactNames) ASSERT_TRUE(test::MakeFileExact(dir_ + "\\" + n, "file " + n)) << n;
   std::string deep = dir_;
   for (int level = 1; level <= 5; ++level) {
     deep += "\\" + std::string(60, 'd') + std::to_string(level);
-    ASSERT_TRUE(MakeExactFolder(deep)) << level;
+    ASSERT_TRUE(test::MakeFolderExact(deep)) << level;
   }
   ASSERT_GT(deep.size(), 300u);
   const std::string longName = std::string(40, 'n') + ".txt.";
-  for (const std::string& n : {std::string("report.txt."), longName}) ASSERT_TRUE(MakeExactFile(deep + "\\" + n, n));
+  for (const std::string& n : {std::string("report.txt."), longName}) ASSERT_TRUE(test::MakeFileExact(deep + "\\" + n, n));
 
   EXPECT_EQ(AddFolderFiles(dir_), static_cast<int>(kExactNames.size()));
   EXPECT_EQ(NameSet(), std::set<std::string>(kExactNames.begin(), kExactNames.end()));

@@ -33,6 +33,37 @@ struct BaseUnits {
 };
 BaseUnits MeasureBaseUnits(const char* face, int points);
 
+// A block of memory inside the process of a window, freed with this object: for the messages
+// whose arguments must lie in the program's own memory.
+class RemoteBlock {
+ public:
+  RemoteBlock(HWND inProcessOf, std::size_t size) : size_(size) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(inProcessOf, &pid);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_) memory_ = static_cast<char*>(VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+  }
+  ~RemoteBlock() {
+    if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBlock(const RemoteBlock&) = delete;
+  RemoteBlock& operator=(const RemoteBlock&) = delete;
+  bool ok() const { return memory_ != nullptr; }
+  char* at(std::size_t offset = 0) const { return memory_ + offset; }
+  bool Write(const void* data, std::size_t size) const {
+    return size <= size_ && WriteProcessMemory(process_, memory_, data, size, nullptr);
+  }
+  bool Read(void* data, std::size_t size) const {
+    return size <= size_ && ReadProcessMemory(process_, memory_, data, size, nullptr);
+  }
+
+ private:
+  std::size_t size_;
+  HANDLE process_ = nullptr;
+  char* memory_ = nullptr;
+};
+
 class App {
  public:
   // A fresh folder with the program; iniBytes, when not empty, becomes its Morvo.INI.
