@@ -58,7 +58,7 @@ BOOL CALLBACK AddWindow(HWND w, LPARAM lp) {
   auto* f = reinterpret_cast<WindowList*>(lp);
   DWORD owner = 0;
   GetWindowThreadProcessId(w, &owner);
-  if (owner == f->pid) f->text += "[" + StoredText(w) + (IsWindowVisible(w) ? "" : " hidden") + "] ";
+  if (owner == f->pid) f->text.append("[").append(StoredText(w)).append(IsWindowVisible(w) ? "] " : " hidden] ");
   return TRUE;
 }
 std::string WindowsOf(DWORD pid) {
