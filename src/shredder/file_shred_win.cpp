@@ -226,7 +226,7 @@ enum class Verdict { Work, Keep, Drop };
 
 // Validation's checks of one entry: Work (its identity and length noted in `target`), Keep
 // (target.kept says why) or Drop (the user chose to keep a read-only file).
-Verdict CheckEntry(JobUi& ui, const std::string& path, ShredTarget& target) {
+Verdict CheckEntry(JobUi& ui, const std::string& path, ShredTarget& target, FolderVolumes& folders) {
   auto keep = [&target](std::string why) {
     target.kept = std::move(why);
     return Verdict::Keep;
@@ -247,7 +247,7 @@ Verdict CheckEntry(JobUi& ui, const std::string& path, ShredTarget& target) {
 
   // The open the passes make: nobody else may hold the file. It checks too that this is a
   // plain file with one name reached by its own name, before any question about it.
-  ListedFile file = OpenListedFile(path, GENERIC_READ | GENERIC_WRITE, 0);
+  ListedFile file = OpenListedFile(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, &folders);
   if (!file.problem.empty()) return keep(file.problem);
   if (file.usable()) {
     if (file.attributes & kAttrReadOnly) {
@@ -331,13 +331,14 @@ bool ValidateFiles(JobUi& ui, ShredRun& run) {
   std::vector<bool> drop(total, false);
   std::uint64_t n = total, i = 1;
   bool dropped = false, kept = false;
+  FolderVolumes folders;
   // Entries the user chose to keep are marked and swept once at the end, so that a long list
   // does not shift again for every one of them; the numbers shown are the same.
   for (std::size_t row = 0; row < total; ++row) {
     if (StopRequested == 1) break;
     ShowFileProgress(ui, i, n);
     ShredTarget& target = run.files[row];
-    switch (CheckEntry(ui, FileList.Entry(row).Path(), target)) {
+    switch (CheckEntry(ui, FileList.Entry(row).Path(), target, folders)) {
       case Verdict::Work:
         BytesPlanned += PlannedBytes(target.size);
         ++i;

@@ -27,7 +27,7 @@ struct Facts {
 // for both the slow way (half a millisecond under Wine, several times per listed file), so it
 // serves only where the quick ones are missing (Wine answers no volume query on some file
 // systems).
-bool Identify(HANDLE file, FileIdentity& id) {
+bool Identify(HANDLE file, FileIdentity& id, const std::uint32_t* knownVolume) {
   using Query = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, FILE_INFORMATION_CLASS);
   static const Query query = reinterpret_cast<Query>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
@@ -36,7 +36,8 @@ bool Identify(HANDLE file, FileIdentity& id) {
   LARGE_INTEGER internal{};
   DWORD serial = 0;
   if (query && query(file, &status, &internal, sizeof internal, kInternalInformation) >= 0 &&
-      GetVolumeInformationByHandleW(file, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) {
+      (knownVolume ? (serial = *knownVolume, true)
+                   : GetVolumeInformationByHandleW(file, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0) != 0)) {
     id = {serial, static_cast<std::uint64_t>(internal.QuadPart)};
     return true;
   }
@@ -46,13 +47,14 @@ bool Identify(HANDLE file, FileIdentity& id) {
   return true;
 }
 
-// 0, or the platform error when the system could not say.
-DWORD Describe(HANDLE file, Facts& facts) {
+// 0, or the platform error when the system could not say. `knownVolume`: the volume the file
+// is known to lie on, which then is not asked for again.
+DWORD Describe(HANDLE file, Facts& facts, const std::uint32_t* knownVolume = nullptr) {
   FILE_BASIC_INFO basic{};
   FILE_STANDARD_INFO standard{};
   if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
       !GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) ||
-      !Identify(file, facts.id))
+      !Identify(file, facts.id, knownVolume))
     return GetLastError();
   facts.attributes = basic.FileAttributes;
   facts.links = standard.NumberOfLinks;
@@ -159,7 +161,8 @@ std::string Problem(HANDLE file, const std::string& listedExact, const Facts& fa
 
 }  // namespace
 
-ListedFile OpenListedFile(const std::string& path, DWORD access, DWORD share, const FileIdentity* expected) {
+ListedFile OpenListedFile(const std::string& path, DWORD access, DWORD share, const FileIdentity* expected,
+                          FolderVolumes* folders) {
   ListedFile out;
   const std::string exact = ExactPath(path);
   out.file = FileHandle(CreateFileW(Wide(exact).c_str(), access, share, nullptr, OPEN_EXISTING,
@@ -168,14 +171,27 @@ ListedFile OpenListedFile(const std::string& path, DWORD access, DWORD share, co
     out.error = GetLastError();
     return out;
   }
+  // The volume serial costs half a millisecond a call under Wine, several times per file. There a
+  // later open is used only when the system names it by the listed path itself (the link check),
+  // and the same path on the same drive is the same volume: the serial noted at validation stands.
+  // For the same reason a file that passes lies on its folder's volume, which the next file of
+  // that folder takes from here.
+  const bool byPath = LinksCarryNoFlag();
+  const std::uint32_t* knownVolume = expected && byPath ? &expected->volume : nullptr;
+  const std::string folder = folders && byPath ? SplitPath(path).folder : std::string();
+  if (!knownVolume && folders && byPath) {
+    const auto found = folders->find(folder);
+    if (found != folders->end()) knownVolume = &found->second;
+  }
   Facts facts;
-  if (DWORD error = Describe(out.file.get(), facts)) {
+  if (DWORD error = Describe(out.file.get(), facts, knownVolume)) {
     out.problem = KeptStatus(error);
   } else {
     out.id = facts.id;
     out.attributes = facts.attributes;
     out.size = facts.size;
     out.problem = Problem(out.file.get(), exact, facts, expected);
+    if (out.problem.empty() && folders && byPath) folders->emplace(folder, facts.id.volume);
   }
   if (!out.problem.empty()) out.file.Close();
   return out;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "shredder/shred_rules.h"
 #include "win/win_handles.h"
@@ -27,8 +28,11 @@ struct ListedFile {
 // following a link. The file is used only when it is a plain file with one name, reached by
 // its own name, and (when `expected` is given) the very file noted then; otherwise it is
 // closed again at once and `problem` holds the status that says why.
+// `folders`, when given, remembers the volume of each folder whose files passed, so the next
+// file of that folder need not ask for it (where that holds: see the definition).
+using FolderVolumes = std::unordered_map<std::string, std::uint32_t>;
 ListedFile OpenListedFile(const std::string& path, DWORD access, DWORD share,
-                          const FileIdentity* expected = nullptr);
+                          const FileIdentity* expected = nullptr, FolderVolumes* folders = nullptr);
 
 // Gives an open file (opened with DELETE access) the new full path, never replacing another
 // file: 0, or the platform error (ERROR_ALREADY_EXISTS when the name is taken).
