@@ -72,17 +72,6 @@ HANDLE OpenRoot(char letter) {
                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-bool QueryFree(HANDLE root, std::uint64_t& free) {
-  QueryVolumeFn query = QueryVolume();
-  if (query == nullptr || root == INVALID_HANDLE_VALUE) return false;
-  IoStatus io{};
-  FsFullSize size{};
-  if (query(root, &io, &size, sizeof size, kFileFsFullSizeInformation) < 0) return false;
-  free = static_cast<std::uint64_t>(size.actualAvailableUnits.QuadPart) * size.sectorsPerUnit *
-         size.bytesPerSector;
-  return true;
-}
-
 // The root of the drive a pass fills stays open for the pass: a reading is then one call on
 // the handle (about 1 us under Wine) instead of a path lookup (60 us to 1 ms).
 struct HeldRoot {
@@ -104,15 +93,26 @@ class RootHold {
   FileHandle root_;
 };
 
+// The volume's size figures through the root held for the pass (or one opened for the call).
+bool QueryFullSize(char letter, FsFullSize& size) {
+  QueryVolumeFn query = QueryVolume();
+  if (query == nullptr) return false;
+  FileHandle opened;
+  HANDLE root = gHeldRoot.letter != 0 && gHeldRoot.letter == letter ? gHeldRoot.handle : INVALID_HANDLE_VALUE;
+  if (root == INVALID_HANDLE_VALUE) {
+    opened = FileHandle(OpenRoot(letter));
+    root = opened.get();
+  }
+  IoStatus io{};
+  return root != INVALID_HANDLE_VALUE && query(root, &io, &size, sizeof size, kFileFsFullSizeInformation) >= 0;
+}
+
 std::uint64_t VolumeFreeBytes(const std::string& drive) {
   const char letter = DriveLetter(drive);
-  std::uint64_t free = 0;
-  if (gHeldRoot.letter != 0 && gHeldRoot.letter == letter) {
-    if (QueryFree(gHeldRoot.handle, free)) return free;
-  } else {
-    FileHandle root(OpenRoot(letter));
-    if (QueryFree(root.get(), free)) return free;
-  }
+  FsFullSize size{};
+  if (QueryFullSize(letter, size))
+    return static_cast<std::uint64_t>(size.actualAvailableUnits.QuadPart) * size.sectorsPerUnit *
+           size.bytesPerSector;
   const char root[4] = {letter, ':', '\\', '\0'};
   ULARGE_INTEGER available{}, total{}, totalFree{};
   if (!GetDiskFreeSpaceExA(root, &available, &total, &totalFree)) return kFreeBytesUnreadable;
@@ -211,18 +211,8 @@ struct PassProgress {
 // 0 when it cannot be read.
 std::uint32_t AllocationUnitOf(const std::string& drive) {
   const char letter = DriveLetter(drive);
-  QueryVolumeFn query = QueryVolume();
-  FileHandle opened;
-  HANDLE root = gHeldRoot.letter != 0 && gHeldRoot.letter == letter ? gHeldRoot.handle : INVALID_HANDLE_VALUE;
-  if (root == INVALID_HANDLE_VALUE) {
-    opened = FileHandle(OpenRoot(letter));
-    root = opened.get();
-  }
-  IoStatus io{};
   FsFullSize size{};
-  if (query != nullptr && root != INVALID_HANDLE_VALUE &&
-      query(root, &io, &size, sizeof size, kFileFsFullSizeInformation) >= 0)
-    return size.sectorsPerUnit * size.bytesPerSector;
+  if (QueryFullSize(letter, size)) return size.sectorsPerUnit * size.bytesPerSector;
   const char path[4] = {letter, ':', '\\', '\0'};
   DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
   if (!GetDiskFreeSpaceA(path, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) return 0;
@@ -308,7 +298,7 @@ class FileTableFill {
       : block_(block),
         plan_(plan),
         lastWorkFile_(lastWorkFile),
-        longPath_(Wide(ExactPath(plan.workFolder)) + TableNameAsWide(block)) {}
+        longPath_(WideExactPath(plan.workFolder) + TableNameAsWide(block)) {}
 
   void Run() {
     if (!IsNtfs(plan_.drive)) return;
@@ -328,7 +318,7 @@ class FileTableFill {
     return std::wstring(name.begin(), name.end());
   }
 
-  std::wstring NumberedPath(int index) const { return Wide(ExactPath(WorkFilePath(plan_.workFolder, index))); }
+  std::wstring NumberedPath(int index) const { return WideExactPath(WorkFilePath(plan_.workFolder, index)); }
   // The name a file is created under; the first numbered one when long names are refused.
   std::wstring FirstPath() const { return longName_ ? longPath_ : NumberedPath(lastWorkFile_ + 1); }
   std::uint64_t Free() const { return VolumeFreeBytes(plan_.drive); }

@@ -309,6 +309,18 @@ void RunStages(JobUi& ui, ShredRun& run) {
   }
 }
 
+// Takes the marked rows out of the list and out of the job's own rows alike, in one sweep.
+void RemoveRows(ShredRun& run, const std::vector<bool>& remove) {
+  FileList.RemoveMarked(remove);
+  std::size_t at = 0;
+  for (std::size_t r = 0; r < run.files.size(); ++r) {
+    if (r < remove.size() && remove[r]) continue;
+    if (at != r) run.files[at] = std::move(run.files[r]);
+    ++at;
+  }
+  run.files.resize(at);
+}
+
 // After a completed run every kept file shows why; returns how many there are.
 std::uint64_t ShowKeptFiles(JobUi& ui, const ShredRun& run) {
   std::uint64_t kept = 0;
@@ -355,16 +367,7 @@ bool ValidateFiles(JobUi& ui, ShredRun& run) {
         break;
     }
   }
-  if (dropped) {
-    FileList.RemoveMarked(drop);
-    std::size_t at = 0;
-    for (std::size_t row = 0; row < total; ++row) {
-      if (drop[row]) continue;
-      if (at != row) run.files[at] = std::move(run.files[row]);
-      ++at;
-    }
-    run.files.resize(at);
-  }
+  if (dropped) RemoveRows(run, drop);
   if (dropped || kept) ui.FileListChanged(dropped);
   return !((dropped || kept) && WorkRows(run).empty());
 }
@@ -462,15 +465,8 @@ void DeleteFiles(JobUi& ui, ShredRun& run) {
   }
   // The destroyed files leave the list; the kept ones stay with their statuses.
   std::vector<bool> gone(run.files.size(), false);
-  std::size_t at = 0;
-  for (std::size_t r = 0; r < run.files.size(); ++r) {
-    gone[r] = run.files[r].destroyed;
-    if (gone[r]) continue;
-    if (at != r) run.files[at] = std::move(run.files[r]);
-    ++at;
-  }
-  run.files.resize(at);
-  FileList.RemoveMarked(gone);
+  for (std::size_t r = 0; r < run.files.size(); ++r) gone[r] = run.files[r].destroyed;
+  RemoveRows(run, gone);
   ui.FileListChanged(true);
 }
 
